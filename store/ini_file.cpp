@@ -1,0 +1,569 @@
+#include "store/ini_file.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace glazolad {
+
+namespace {
+
+// ---------------------------------------------------------------- UTF-8 text
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD"; // U+FFFD
+
+bool isContinuation(unsigned char c) {
+    return (c & 0xC0) == 0x80;
+}
+
+// The code point that starts at text[i], advancing i past it; nullopt (and i
+// past one byte) for a byte that does not start a well-formed sequence:
+// overlong forms, surrogates and code points above U+10FFFF are refused.
+std::optional<char32_t> nextCodePoint(std::string_view text, std::size_t& i) {
+    const auto at = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char c = at(i);
+    if (c < 0x80) {
+        ++i;
+        return c;
+    }
+    std::size_t length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    char32_t cp = 0;
+    if (c >= 0xC2 && c <= 0xDF) {
+        length = 2;
+        cp = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        length = 3;
+        cp = c & 0x0F;
+        low = c == 0xE0 ? 0xA0 : 0x80;
+        high = c == 0xED ? 0x9F : 0xBF;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        length = 4;
+        cp = c & 0x07;
+        low = c == 0xF0 ? 0x90 : 0x80;
+        high = c == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        ++i;
+        return std::nullopt;
+    }
+    if (i + length > text.size() || at(i + 1) < low || at(i + 1) > high) {
+        ++i;
+        return std::nullopt;
+    }
+    for (std::size_t k = 1; k < length; ++k) {
+        if (!isContinuation(at(i + k))) {
+            ++i;
+            return std::nullopt;
+        }
+        cp = (cp << 6) | (at(i + k) & 0x3F);
+    }
+    i += length;
+    return cp;
+}
+
+void appendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+bool isWellFormedUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            ++i; // most of a settings file
+        } else if (!nextCodePoint(text, i)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Windows-1251, bytes 0x80..0xBF; 0xC0..0xFF are А..я in order. 0x98, which
+// the code page leaves undefined, is kept as U+0098.
+constexpr char16_t kWindows1251High[64] = {
+    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021, //
+    0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F, //
+    0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, //
+    0x0098, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F, //
+    0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7, //
+    0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407, //
+    0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7, //
+    0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457, //
+};
+
+std::string windows1251ToUtf8(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    for (char ch : bytes) {
+        const auto b = static_cast<unsigned char>(ch);
+        if (b < 0x80) {
+            out += ch;
+        } else if (b < 0xC0) {
+            appendUtf8(out, kWindows1251High[b - 0x80]);
+        } else {
+            appendUtf8(out, 0x0410 + (b - 0xC0));
+        }
+    }
+    return out;
+}
+
+// ASCII and the Cyrillic letters of Russian and its neighbours (U+0400..U+042F)
+// to small letters; the program's own names are ASCII, a hand-edited file may
+// not be.
+char32_t foldCase(char32_t cp) {
+    if (cp >= 'A' && cp <= 'Z') {
+        return cp + 0x20;
+    }
+    if (cp >= 0x0410 && cp <= 0x042F) {
+        return cp + 0x20;
+    }
+    if (cp >= 0x0400 && cp <= 0x040F) {
+        return cp + 0x50;
+    }
+    return cp;
+}
+
+bool sameName(std::string_view a, std::string_view b) {
+    // Folding keeps every character's length in UTF-8.
+    if (a.size() != b.size()) {
+        return false;
+    }
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < a.size() && j < b.size()) {
+        const auto a0 = static_cast<unsigned char>(a[i]);
+        const auto b0 = static_cast<unsigned char>(b[j]);
+        if (a0 < 0x80 && b0 < 0x80) {
+            if (foldCase(a0) != foldCase(b0)) {
+                return false;
+            }
+            ++i;
+            ++j;
+            continue;
+        }
+        const std::size_t i0 = i;
+        const std::size_t j0 = j;
+        const auto ca = nextCodePoint(a, i);
+        const auto cb = nextCodePoint(b, j);
+        if (ca && cb) {
+            if (foldCase(*ca) != foldCase(*cb)) {
+                return false;
+            }
+        } else if (ca || cb || a[i0] != b[j0]) {
+            return false;
+        }
+    }
+    return i == a.size() && j == b.size();
+}
+
+// The first `limit` code points of well-formed UTF-8 text.
+std::string_view firstCharacters(std::string_view text, std::size_t limit) {
+    std::size_t i = 0;
+    for (std::size_t count = 0; count < limit && i < text.size(); ++count) {
+        nextCodePoint(text, i);
+    }
+    return text.substr(0, i);
+}
+
+// ---------------------------------------------------------------- lines
+
+// What the platform's profile functions count as blanks around names and
+// values: CR and ^Z (an old end-of-file mark) included.
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f' || c == '\x1A';
+}
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && isBlank(s.front())) {
+        s.remove_prefix(1);
+    }
+    while (!s.empty() && isBlank(s.back())) {
+        s.remove_suffix(1);
+    }
+    return s;
+}
+
+enum class LineKind { Blank, Comment, Section, Key };
+
+struct LineInfo {
+    LineKind kind = LineKind::Blank;
+    std::string_view name;                       // section or key name, trimmed
+    std::size_t equals = std::string_view::npos; // position of "=" in a key line
+};
+
+LineInfo classify(std::string_view text) {
+    const std::string_view t = trim(text);
+    if (t.empty()) {
+        return {};
+    }
+    if (t.front() == ';') {
+        return {LineKind::Comment, {}, std::string_view::npos};
+    }
+    if (t.front() == '[') {
+        // As the platform does: the name runs to the last "]" of the line; a
+        // "[" without any "]" is an ordinary line.
+        const std::size_t close = t.rfind(']');
+        if (close != std::string_view::npos) {
+            return {LineKind::Section, trim(t.substr(1, close - 1)), std::string_view::npos};
+        }
+    }
+    const std::size_t equals = text.find('=');
+    const std::string_view name = trim(text.substr(0, equals));
+    return {LineKind::Key, name, equals};
+}
+
+// The stored value of a key line: the text after the first "=", without the
+// blanks around it and one pair of matching quotation marks.
+std::string_view storedValue(std::string_view text, const LineInfo& info) {
+    if (info.equals == std::string_view::npos) {
+        return {};
+    }
+    std::string_view v = trim(text.substr(info.equals + 1));
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) {
+        v = v.substr(1, v.size() - 2);
+    }
+    return v;
+}
+
+// Calls visit(text, end) for each line of the file's text, end being "\r\n",
+// "\n" or, for a last line without a line break, "".
+template <class Visit> void forEachLine(std::string_view text, Visit&& visit) {
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t newline = text.find('\n', start);
+        if (newline == std::string_view::npos) {
+            visit(text.substr(start), std::string_view{});
+            return;
+        }
+        std::size_t end = newline;
+        if (end > start && text[end - 1] == '\r') {
+            --end;
+        }
+        if (!visit(text.substr(start, end - start), text.substr(end, newline + 1 - end))) {
+            return;
+        }
+        start = newline + 1;
+    }
+}
+
+// A section or key name as the caller gives it, trimmed; nullopt for a name
+// that no line of the file can hold.
+std::optional<std::string_view> usableName(std::string_view name, bool isSection) {
+    const std::string_view t = trim(name);
+    if (t.empty() || !isWellFormedUtf8(t) ||
+        t.find_first_of(std::string_view("\n\r\0", 3)) != std::string_view::npos) {
+        return std::nullopt;
+    }
+    if (isSection ? t.find(']') != std::string_view::npos
+                  : t.find('=') != std::string_view::npos || t.front() == ';' || t.front() == '[') {
+        return std::nullopt;
+    }
+    return t;
+}
+
+// ---------------------------------------------------------------- the file
+
+enum class FileState { Missing, Unreadable, Read };
+
+FileState readWholeFile(const std::string& path, std::string& bytes, mode_t* mode = nullptr) {
+    // Non-blocking, so that a FIFO put in the file's place cannot hang the program.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        return errno == ENOENT || errno == ENOTDIR ? FileState::Missing : FileState::Unreadable;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return FileState::Unreadable;
+    }
+    if (mode != nullptr) {
+        *mode = st.st_mode & 07777;
+    }
+    bytes.clear();
+    char buffer[16384];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0) {
+            break;
+        }
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            ::close(fd);
+            return FileState::Unreadable;
+        }
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return FileState::Read;
+}
+
+// The file's text as UTF-8 without its byte-order mark.
+struct DecodedText {
+    std::string text;
+    bool byteOrderMark = false;
+};
+
+DecodedText decode(std::string bytes) {
+    DecodedText d;
+    std::string_view body(bytes);
+    if (body.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+        body.remove_prefix(kByteOrderMark.size());
+        d.byteOrderMark = true;
+    }
+    if (isWellFormedUtf8(body)) {
+        d.text = std::string(body);
+    } else {
+        // A file from the program on Windows, in its ANSI code page. It is
+        // written back in UTF-8 only, so the mark goes with the conversion.
+        d.text = windows1251ToUtf8(body);
+        d.byteOrderMark = false;
+    }
+    return d;
+}
+
+bool writeAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        const ssize_t n = ::write(fd, data.data(), data.size());
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        data.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+std::string folderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Replaces the file by one holding `content`: written to a temporary file in
+// the same folder, flushed to the disk, then renamed over the old file, so
+// that the file seen under its name is always either the old one or the new
+// one, whole. Every failure leaves the old file and no temporary file.
+void replaceFile(const std::string& path, std::string_view content,
+                 std::optional<mode_t> keepMode) {
+    // One name per process: the program writes from one thread, and a stale
+    // file left by a killed run of the same process id is simply reused.
+    const std::string temporary = path + "." + std::to_string(::getpid()) + ".tmp";
+    const int fd =
+        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd < 0) {
+        return;
+    }
+    bool ok = true;
+    if (keepMode) {
+        ok = ::fchmod(fd, *keepMode) == 0;
+    }
+    ok = ok && writeAll(fd, content) && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (!ok || ::rename(temporary.c_str(), path.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return;
+    }
+    // The rename itself reaches the disk with the folder.
+    const int folder = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+}
+
+// The value as it is written after "=": see WriteIni.
+std::string storableValue(std::string_view value) {
+    std::string out;
+    out.reserve(value.size());
+    for (std::size_t i = 0; i < value.size();) {
+        const char c = value[i];
+        if (c == '\n' || c == '\r' || c == '\0') {
+            out += ' ';
+            ++i;
+            continue;
+        }
+        const std::size_t start = i;
+        if (nextCodePoint(value, i)) {
+            out.append(value.substr(start, i - start));
+        } else {
+            out.append(kReplacement);
+        }
+    }
+    const bool quoted =
+        out.size() >= 2 && (out.front() == '"' || out.front() == '\'') && out.back() == out.front();
+    if (!out.empty() && (isBlank(out.front()) || isBlank(out.back()) || quoted)) {
+        out = "\"" + out + "\"";
+    }
+    return out;
+}
+
+struct Line {
+    std::string text;
+    std::string end;
+};
+
+} // namespace
+
+std::string ReadIni(const std::string& file, const std::string& section, const std::string& key) {
+    const auto sectionName = usableName(section, true);
+    const auto keyName = usableName(key, false);
+    std::string bytes;
+    if (!sectionName || !keyName || readWholeFile(file, bytes) != FileState::Read) {
+        return {};
+    }
+    const DecodedText decoded = decode(std::move(bytes));
+
+    // Only the first section of that name counts, even if it lacks the key and
+    // a later one has it.
+    enum { Before, Inside, After } where = Before;
+    std::string result;
+    forEachLine(decoded.text, [&](std::string_view text, std::string_view) {
+        const LineInfo info = classify(text);
+        if (info.kind == LineKind::Section) {
+            if (where == Inside) {
+                where = After;
+                return false;
+            }
+            if (sameName(info.name, *sectionName)) {
+                where = Inside;
+            }
+            return true;
+        }
+        if (where == Inside && info.kind == LineKind::Key && sameName(info.name, *keyName)) {
+            result = std::string(firstCharacters(storedValue(text, info), kIniValueLimit));
+            where = After;
+            return false;
+        }
+        return true;
+    });
+    return result;
+}
+
+void WriteIni(const std::string& file, const std::string& section, const std::string& key,
+              const std::string& value) {
+    const auto sectionName = usableName(section, true);
+    const auto keyName = usableName(key, false);
+    if (!sectionName || !keyName) {
+        return;
+    }
+    std::string original;
+    mode_t oldMode = 0;
+    std::optional<mode_t> mode;
+    switch (readWholeFile(file, original, &oldMode)) {
+    case FileState::Unreadable:
+        return; // never replace a file that could not be read
+    case FileState::Missing:
+        original.clear();
+        break;
+    case FileState::Read:
+        mode = oldMode; // the new file keeps the old one's permissions
+        break;
+    }
+    const DecodedText decoded = decode(original);
+
+    std::vector<Line> lines;
+    forEachLine(decoded.text, [&](std::string_view text, std::string_view end) {
+        lines.push_back({std::string(text), std::string(end)});
+        return true;
+    });
+    // New lines follow the file's own line breaks: a file carried over from
+    // Windows keeps CR LF throughout.
+    const std::string newline = !lines.empty() && lines.front().end == "\r\n" ? "\r\n" : "\n";
+    const std::string stored = storableValue(value);
+
+    std::optional<std::size_t> header;
+    std::optional<std::size_t> match;
+    std::optional<std::size_t> lastKey;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const LineInfo info = classify(lines[i].text);
+        if (info.kind == LineKind::Section) {
+            if (header) {
+                break;
+            }
+            if (sameName(info.name, *sectionName)) {
+                header = i;
+            }
+        } else if (header && info.kind == LineKind::Key) {
+            if (sameName(info.name, *keyName)) {
+                match = i;
+                break;
+            }
+            lastKey = i;
+        }
+    }
+
+    const auto insertAt = [&](std::size_t at, std::string text) {
+        if (at > 0 && lines[at - 1].end.empty()) {
+            lines[at - 1].end = newline;
+        }
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at),
+                     Line{std::move(text), newline});
+    };
+    const std::string keyLine = std::string(*keyName) + "=" + stored;
+    if (match) {
+        // The line keeps its own spelling of the key and the blanks before the
+        // value; a bare "key" line gets its "=".
+        std::string& text = lines[*match].text;
+        const LineInfo info = classify(text);
+        if (info.equals == std::string::npos) {
+            text = std::string(trim(text)) + "=" + stored;
+        } else {
+            std::size_t valueStart = info.equals + 1;
+            while (valueStart < text.size() && isBlank(text[valueStart])) {
+                ++valueStart;
+            }
+            text = text.substr(0, valueStart) + stored;
+        }
+    } else if (header) {
+        insertAt(lastKey.value_or(*header) + 1, keyLine);
+    } else {
+        if (!lines.empty() && classify(lines.back().text).kind != LineKind::Blank) {
+            insertAt(lines.size(), "");
+        }
+        insertAt(lines.size(), "[" + std::string(*sectionName) + "]");
+        insertAt(lines.size(), keyLine);
+    }
+
+    std::string content;
+    content.reserve(original.size() + keyLine.size() + 64);
+    if (decoded.byteOrderMark) {
+        content += kByteOrderMark;
+    }
+    for (const Line& line : lines) {
+        content += line.text;
+        content += line.end;
+    }
+    if (content == original) {
+        return;
+    }
+    replaceFile(file, content, mode);
+}
+
+} // namespace glazolad
