@@ -1,0 +1,39 @@
+#pragma once
+// The display's gamma ramps. The only service through which the program
+// changes what the screen shows.
+//
+// Lifecycle: an implementation connects when it is created and learns the
+// display's CRTCs and the gamma size of each; setRamp() may be called any
+// number of times; destroying it closes the connection and leaves the last
+// ramp in force (putting the neutral ramp back is the caller's decision).
+
+#include "engine/gamma_ramp.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace glazolad {
+
+// One CRTC as the display reports it. gammaSize 0 means it offers no gamma.
+struct CrtcInfo {
+    std::string name; // name of the first output it drives, or its id
+    std::uint32_t id = 0;
+    int gammaSize = 0;                           // entries per channel
+    std::vector<std::uint16_t> red, green, blue; // its current ramp, gammaSize each
+};
+
+class Display {
+public:
+    virtual ~Display() = default;
+
+    // Loads the 256-entry ramp on every active CRTC that offers gamma,
+    // resampled to each CRTC's gamma size. True when every such CRTC took it;
+    // false when any refused it, when none offers gamma, or with no display.
+    virtual bool setRamp(const GammaRamp& ramp) = 0;
+
+    // The CRTCs and their current ramps, read back from the display.
+    virtual std::vector<CrtcInfo> crtcs() = 0;
+};
+
+} // namespace glazolad

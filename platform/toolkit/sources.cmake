@@ -1,0 +1,24 @@
+# Sources of platform/toolkit/: the window helpers over Qt widgets.
+target_sources(glazolad_toolkit PRIVATE
+  platform/toolkit/buttons.cpp
+  platform/toolkit/buttons.h
+  platform/toolkit/combo_box.cpp
+  platform/toolkit/combo_box.h
+  platform/toolkit/control.cpp
+  platform/toolkit/control.h
+  platform/toolkit/form.cpp
+  platform/toolkit/form.h
+  platform/toolkit/form_ref.h
+  platform/toolkit/label_frame.cpp
+  platform/toolkit/label_frame.h
+  platform/toolkit/list_box.cpp
+  platform/toolkit/list_box.h
+  platform/toolkit/slider.cpp
+  platform/toolkit/slider.h
+  platform/toolkit/text_box.cpp
+  platform/toolkit/text_box.h
+  platform/toolkit/timer.cpp
+  platform/toolkit/timer.h
+  platform/toolkit/twips.cpp
+  platform/toolkit/twips.h
+)
