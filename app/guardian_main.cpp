@@ -1,0 +1,60 @@
+// glazolad-guardian: started by the program, never by hand. Gives the screen
+// back when the program ends without its unload step (see platform/guardian.h).
+
+#include "platform/guardian.h"
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+int main() {
+    using namespace glazolad;
+
+    // Hold nothing of the program's but the channel: no file, socket or pipe
+    // of its stays open because of us.
+    closeDescriptorsFrom(kGuardianChannelFd + 1);
+    struct stat channel {};
+    if (::fstat(kGuardianChannelFd, &channel) != 0 ||
+        !(S_ISSOCK(channel.st_mode) || S_ISFIFO(channel.st_mode))) {
+        std::fputs("glazolad-guardian запускается самим Глазоладом и отдельно не нужен.\n", stderr);
+        return 2;
+    }
+
+    // Leave the program's children: the process it started ends here and is
+    // reaped by it at once; the guardian goes on as an orphan, so it can never
+    // linger as the program's zombie.
+    const pid_t child = ::fork();
+    if (child < 0) {
+        return 1;
+    }
+    if (child > 0) {
+        ::_exit(0);
+    }
+    // Hold no folder of the program's either.
+    if (::chdir("/") != 0) {
+        return 1;
+    }
+    // A server that goes away mid-request must end us through the connection's
+    // error, not through a signal.
+    ::signal(SIGPIPE, SIG_IGN);
+
+    X11Display display;
+    if (!display.connected() || !display.hasRandr()) {
+        return 0; // nothing could be given back: the program runs without a guardian
+    }
+    if (!announceReady(kGuardianChannelFd)) {
+        return 0;
+    }
+    switch (watchProgram(kGuardianChannelFd, display)) {
+    case GuardianEnd::Finished:
+    case GuardianEnd::Restored:
+    case GuardianEnd::DisplayLost:
+        return 0;
+    case GuardianEnd::RestoreFailed:
+    case GuardianEnd::WatchFailed:
+        return 1;
+    }
+    return 1;
+}

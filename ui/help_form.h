@@ -1,0 +1,53 @@
+#pragma once
+// Help_form: the program's user manual as a read-only text, which the user can
+// print. The main window is disabled while it is open; closing it gives the
+// main window back.
+
+#include "platform/toolkit/buttons.h"
+#include "platform/toolkit/control.h"
+#include "platform/toolkit/form.h"
+
+#include <QPlainTextEdit>
+
+#include <string>
+#include <vector>
+
+namespace glazolad::ui {
+
+class Program;
+
+// A text box of several lines with a vertical scroll bar, read-only: the user
+// can scroll, select and copy its text but not change it. Its paragraphs wrap
+// at the box's width.
+class MultiLineTextBox : public QPlainTextEdit, public toolkit::Control {
+    Q_OBJECT
+public:
+    explicit MultiLineTextBox(const QString& name, QWidget* parent = nullptr);
+
+    // The text, its lines joined by "\n" alone (no carriage returns).
+    QString text() const { return toPlainText(); }
+    void setText(const QString& text) { setPlainText(text); }
+};
+
+// The lines of text: split at every "\n", in order, the empty ones included.
+std::vector<std::string> linesOf(const QString& text);
+
+class HelpForm : public toolkit::Form {
+    Q_OBJECT
+public:
+    explicit HelpForm(Program& program);
+
+    MultiLineTextBox* Textbox_help;             // the help text, 12-point serif
+    toolkit::CommandButton* Command_print_help; // "Печать справки", bottom right
+
+    // Prints the lines of Textbox_help on a printer the user chooses.
+    void Command_print_help_Click();
+
+protected:
+    void Form_Unload() override;
+
+private:
+    Program& m_program;
+};
+
+} // namespace glazolad::ui

@@ -1,0 +1,131 @@
+#pragma once
+// Main_form: the program's control panel and the start-up window. Its life is
+// the program's life: its load step starts the program, its unload step ends
+// it. It carries the enable switch, the two modes, the manual sliders, the
+// period buttons, the buttons that open the other windows, the tray icon and
+// its menu, the once-a-minute scheduler and the restore hotkey.
+
+#include "platform/toolkit/buttons.h"
+#include "platform/toolkit/form.h"
+#include "platform/toolkit/label_frame.h"
+#include "platform/toolkit/slider.h"
+#include "platform/toolkit/timer.h"
+
+#include <QMenu>
+#include <QPointer>
+
+#include <cstdint>
+#include <memory>
+
+class QAction;
+class QSocketNotifier;
+
+namespace glazolad::ui {
+
+class Program;
+class TrayIcon;
+
+class MainForm : public toolkit::Form {
+    Q_OBJECT
+public:
+    explicit MainForm(Program& program);
+    ~MainForm() override;
+
+    // Controls, in the order the settings file keeps the persisted ones.
+    toolkit::CheckBox* Check_settings_opened;
+    toolkit::OptionButton* Option_automatic_mode;
+    toolkit::CheckBox* Check_site;
+    toolkit::CheckBox* Check_autoload;
+    toolkit::CheckBox* Check_enabled;
+    toolkit::OptionButton* Option_manual_mode;
+    toolkit::Slider* Slider_brightness; // percent, 0..200
+    toolkit::Slider* Slider_contrast;   // percent, 0..300
+
+    toolkit::CommandButton* Command_morning;
+    toolkit::CommandButton* Command_day;
+    toolkit::CommandButton* Command_evening;
+    toolkit::CommandButton* Command_night;
+    toolkit::CommandButton* Command_settings;
+    toolkit::CommandButton* Command_help;
+    toolkit::CommandButton* Command_about;
+    toolkit::Label* Label_brightness;
+    toolkit::Label* Label_brightness_count;
+    toolkit::Label* Label_contrast;
+    toolkit::Label* Label_contrast_count;
+    toolkit::CommandButton* Command_defaults;
+    toolkit::Frame* Picture1;
+    toolkit::Label* Label_state_working;
+    toolkit::Label* Label_site;
+    toolkit::Label* Label_URL_program;
+    toolkit::Label* Label_error_site;
+    toolkit::Label* Label_URL_Error;
+    toolkit::Timer* Timer_key; // 1 ms: the restore hotkey
+    toolkit::Timer* Timer_sun; // 60 000 ms: the scheduler
+
+    // The tray icon's pop-up menu and its six commands.
+    QMenu* pmnuTray;
+    QAction* TrayMenu_Command_morning;
+    QAction* TrayMenu_Command_day;
+    QAction* TrayMenu_Command_evening;
+    QAction* TrayMenu_Command_night;
+    QAction* TrayMenu_Command_settings;
+    QAction* TrayMenu_Command_exit;
+
+    // The notification-area icon; null before the load step and after unload.
+    TrayIcon* cTray() const { return m_tray; }
+
+    // Handlers, also called by other windows and by the tray menu.
+    void Check_enabled_Click();
+    void Option_manual_mode_Click();
+    void Option_automatic_mode_Click();
+    void Command_morning_Click();
+    void Command_day_Click();
+    void Command_evening_Click();
+    void Command_night_Click();
+    void Slider_brightness_Scroll();
+    void Slider_brightness_Change();
+    void Slider_contrast_Scroll();
+    void Slider_contrast_Change();
+    void Command_defaults_Click();
+    void Command_settings_Click();
+    void Command_help_Click();
+    void Command_about_Click();
+    void Label_URL_program_Click();
+    void Label_URL_Error_Click();
+    void Check_autoload_Click();
+    void cTray_OnIcon(std::int16_t code);
+    void TrayMenu_Command_exit_Click();
+
+    // The scheduler: the minute tick, and applying the values of a period
+    // (1 morning, 2 day, 3 evening, 4 night, 5 equal sunrise and sunset).
+    void Timer_sun_Timer();
+    void Change_Lights(const std::int16_t& code);
+
+    // The restore hotkey's tick: ESC with D (or the keypad's 4) held.
+    void Timer_key_Timer();
+
+    // The focus sequence of the tray icon: brings the open secondary windows
+    // to the front, or hides this window when none is open.
+    void focusSequence();
+
+protected:
+    void Form_Load() override;
+    void Form_Unload() override;
+
+private:
+    void Form_Initialize();
+    void buildLayout();
+    void connectHandlers();
+    void watchKeyboard();
+    void onKeyboardReadable();
+    void setPeriodButtonsEnabled(bool enabled);
+    // Un-tick branch of the enable switch.
+    void switchedOff();
+
+    Program& m_program;
+    TrayIcon* m_tray = nullptr; // a child of this window
+    QSocketNotifier* m_keyboardNotifier = nullptr;
+    bool m_hotkeyMessageOpen = false; // the hotkey's own message box is showing
+};
+
+} // namespace glazolad::ui

@@ -1,0 +1,161 @@
+#include "ui/slider_functions.h"
+
+#include "engine/period_values.h"
+#include "platform/toolkit/buttons.h"
+#include "platform/toolkit/combo_box.h"
+#include "platform/toolkit/label_frame.h"
+#include "platform/toolkit/slider.h"
+#include "platform/toolkit/text_box.h"
+#include "ui/correct_form.h"
+#include "ui/main_form.h"
+#include "ui/program.h"
+#include "ui/settings_form.h"
+
+#include <QApplication>
+
+#include <array>
+
+namespace glazolad::ui {
+
+namespace {
+
+std::string textOf(const toolkit::TextBox* box) {
+    return box->text().toStdString();
+}
+
+PeriodInputs readInputs(SettingsForm& s, CorrectForm& c) {
+    PeriodInputs in;
+    if (s.Option_natural_close->value()) {
+        in.options.natural = NaturalLight::Close;
+    } else if (s.Option_natural_far->value()) {
+        in.options.natural = NaturalLight::Far;
+    } else if (s.Option_natural_off->value()) {
+        in.options.natural = NaturalLight::Off;
+    }
+    if (s.Option_artificial_close->value()) {
+        in.options.artificial = ArtificialLight::Close;
+    } else if (s.Option_artificial_far->value()) {
+        in.options.artificial = ArtificialLight::Far;
+    } else if (s.Option_artificial_off->value()) {
+        in.options.artificial = ArtificialLight::Off;
+    }
+    // A disabled option that is still selected counts.
+    if (s.Option_intensity_office->value()) {
+        in.options.intensity = LightIntensity::Office;
+    } else if (s.Option_intensity_chandelier->value()) {
+        in.options.intensity = LightIntensity::Chandelier;
+    } else if (s.Option_intensity_lamp->value()) {
+        in.options.intensity = LightIntensity::Lamp;
+    }
+    // One group: at most one of the two is selected.
+    if (s.Option_monitor_lcd->value()) {
+        in.monitor = MonitorType::Lcd;
+    } else if (s.Option_monitor_crt->value()) {
+        in.monitor = MonitorType::Crt;
+    }
+    in.rated_brightness = s.Combo_monitor_brightness_candel->text().toStdString();
+    in.rated_contrast = s.Combo_monitor_contrast_candel->text().toStdString();
+
+    CorrectionTexts& t = in.corrections;
+    t.brightness_natural_close = textOf(c.Text_brightness_natural_close);
+    t.brightness_natural_far = textOf(c.Text_brightness_natural_far);
+    t.brightness_natural_off = textOf(c.Text_brightness_natural_off);
+    t.brightness_artificial_close = textOf(c.Text_brightness_artificial_close);
+    t.brightness_artificial_far = textOf(c.Text_brightness_artificial_far);
+    t.brightness_artificial_off = textOf(c.Text_brightness_artificial_off);
+    t.brightness_intensity_office = textOf(c.Text_brightness_intensity_office);
+    t.brightness_intensity_chandelier = textOf(c.Text_brightness_intensity_chandelier);
+    t.brightness_intensity_lamp = textOf(c.Text_brightness_intensity_lamp);
+    t.contrast_natural_close = textOf(c.Text_contrast_natural_close);
+    t.contrast_natural_far = textOf(c.Text_contrast_natural_far);
+    t.contrast_natural_off = textOf(c.Text_contrast_natural_off);
+    t.contrast_artificial_close = textOf(c.Text_contrast_artificial_close);
+    t.contrast_artificial_far = textOf(c.Text_contrast_artificial_far);
+    t.contrast_artificial_off = textOf(c.Text_contrast_artificial_off);
+    t.contrast_intensity_office = textOf(c.Text_contrast_intensity_office);
+    t.contrast_intensity_chandelier = textOf(c.Text_contrast_intensity_chandelier);
+    t.contrast_intensity_lamp = textOf(c.Text_contrast_intensity_lamp);
+
+    in.global_brightness = textOf(s.Text_brightness);
+    in.global_contrast = textOf(s.Text_contrast);
+    return in;
+}
+
+bool nameContains(const toolkit::Slider& slider, const char* part) {
+    return slider.objectName().contains(QLatin1String(part), Qt::CaseInsensitive);
+}
+
+} // namespace
+
+void Change_Sliders(Program& program) {
+    SettingsForm& settings = program.Settings_form.get();
+    CorrectForm& correct = program.Correct_form.get();
+    const auto derived = derivePeriodPositions(readInputs(settings, correct));
+
+    // The order in which the sliders are set, as PeriodSlider numbers them.
+    const std::array<toolkit::Slider*, kPeriodSliderCount> sliders = {
+        settings.Slider_morning_brightness, settings.Slider_day_brightness,
+        settings.Slider_evening_brightness, settings.Slider_night_brightness,
+        settings.Slider_morning_contrast,   settings.Slider_day_contrast,
+        settings.Slider_evening_contrast,   settings.Slider_night_contrast};
+    const std::array<toolkit::Label*, kPeriodSliderCount> labels = {
+        settings.Label_morning_brightness_count, settings.Label_day_brightness_count,
+        settings.Label_evening_brightness_count, settings.Label_night_brightness_count,
+        settings.Label_morning_contrast_count,   settings.Label_day_contrast_count,
+        settings.Label_evening_contrast_count,   settings.Label_night_contrast_count};
+
+    for (std::size_t i = 0; i < derived.value.reached; ++i) {
+        // A position beyond the slider's range ends at its nearest end.
+        sliders[i]->setValue(derived.value.position[i]);
+    }
+    if (!derived.ok()) {
+        program.report(*derived.failure);
+        return;
+    }
+    for (std::size_t i = 0; i < kPeriodSliderCount; ++i) {
+        labels[i]->setCaption(QString::number(sliders[i]->value()));
+    }
+}
+
+void Slider_Change(Program& program, toolkit::Slider& slider, toolkit::Label& countLabel,
+                   toolkit::Slider& other) {
+    countLabel.setCaption(QString::number(slider.value()));
+    const QWidget* focus = QApplication::focusWidget();
+    if (!focus) {
+        return;
+    }
+    // Only a move by the user of this very slider goes to the screen.
+    const auto* window = qobject_cast<const toolkit::Form*>(slider.window());
+    if (!window) {
+        program.report(Failure::make("Slider_Change", ErrorNumber::InvalidArgument, 3));
+        return;
+    }
+    if (focus->objectName() != slider.objectName() || !window->isVisible()) {
+        return;
+    }
+    const bool brightness = nameContains(slider, "brightness");
+    const bool contrast = !brightness && nameContains(slider, "contrast");
+    if (!brightness && !contrast) {
+        return;
+    }
+    const auto pair = brightness ? std::make_pair(slider.value(), other.value())
+                                 : std::make_pair(other.value(), slider.value());
+    const auto b = static_cast<std::int16_t>(pair.first);
+    const auto c = static_cast<std::int16_t>(pair.second);
+    if (window->objectName() == "Settings_form") {
+        // A preview: the settings window's poll puts the neutral ramp back
+        // once the mouse button is released.
+        auto* settings = static_cast<SettingsForm*>(const_cast<toolkit::Form*>(window));
+        (brightness ? settings->Text_brightness : settings->Text_contrast)
+            ->setTag(QString::number(slider.value()));
+        program.monitor.SetBrightAndCont(b, c);
+    } else if (window->objectName() == "Main_form") {
+        const auto* main = static_cast<const MainForm*>(window);
+        if (main->isVisible() && main->Option_manual_mode->value() &&
+            main->Check_enabled->value() == 1) {
+            program.monitor.SetBrightAndCont(b, c);
+        }
+    }
+}
+
+} // namespace glazolad::ui
