@@ -1,0 +1,14 @@
+#pragma once
+// A clock that stands where the test puts it.
+
+#include "platform/clock.h"
+
+namespace glazolad::testing {
+
+class FakeClock final : public Clock {
+public:
+    LocalDateTime time;
+    LocalDateTime now() const override { return time; }
+};
+
+} // namespace glazolad::testing

@@ -1,0 +1,512 @@
+// The help and about windows on fakes: the help text, its printing (to the
+// printer fake and, through the real Qt printing, to a PDF), the mail link,
+// giving the main window back on close, the layout, and the program's icon.
+
+#include "ui/about_form.h"
+#include "ui/choose_city_form.h"
+#include "ui/correct_form.h"
+#include "ui/help_form.h"
+#include "ui/help_text.h"
+#include "ui/main_form.h"
+#include "ui/program_icon.h"
+#include "ui/settings_form.h"
+
+#include "program_rig.h"
+
+#include "platform/qt/printer_functions_qt.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFontInfo>
+#include <QImage>
+#include <QLabel>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace glazolad {
+namespace {
+
+using testing::ProgramRig;
+
+// A start after the first, from the file the first run wrote at exit: the
+// main window comes up enabled, without the help.
+ui::MainForm& startOrdinary(ProgramRig& rig) {
+    rig.seedIni({});
+    ui::MainForm& main = rig.start();
+    EXPECT_FALSE(rig.program->Help_form->isVisible());
+    EXPECT_TRUE(rig.messages.shown.empty());
+    return main;
+}
+
+// The active window once the window system has told the application.
+QWidget* activeWindowNow() {
+    QCoreApplication::processEvents();
+    return QApplication::activeWindow();
+}
+
+QStringList wordsOf(const QString& text) {
+    return text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+}
+
+// Saves a picture of window for looking at, when GLAZOLAD_SCREENSHOTS names
+// a folder.
+void saveScreenshot(QWidget& window, const QString& name) {
+    const QByteArray folder = qgetenv("GLAZOLAD_SCREENSHOTS");
+    if (folder.isEmpty()) {
+        return;
+    }
+    const QString scale = QString::fromUtf8(qgetenv("QT_SCALE_FACTOR"));
+    const QString file =
+        QDir(QString::fromUtf8(folder))
+            .filePath(name + (scale.isEmpty() ? QString() : "_x" + scale) + QStringLiteral(".png"));
+    EXPECT_TRUE(window.grab().save(file)) << file.toStdString();
+}
+
+// Every caption of window has at least the room its text needs, and no two
+// shown controls overlap.
+void expectNothingClippedOrOverlapping(QWidget& window) {
+    std::vector<QWidget*> shown;
+    for (QWidget* child : window.findChildren<QWidget*>()) {
+        if (!child->isVisibleTo(&window) || child->parentWidget() != &window) {
+            continue;
+        }
+        shown.push_back(child);
+        if (qobject_cast<QLabel*>(child) || qobject_cast<QAbstractButton*>(child)) {
+            const QSize hint = child->sizeHint();
+            EXPECT_GE(child->width(), hint.width()) << child->objectName().toStdString();
+            EXPECT_GE(child->height(), hint.height()) << child->objectName().toStdString();
+        }
+        EXPECT_TRUE(window.rect().contains(child->geometry()))
+            << child->objectName().toStdString() << " sticks out of the window";
+    }
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        for (std::size_t j = i + 1; j < shown.size(); ++j) {
+            EXPECT_FALSE(shown[i]->geometry().intersects(shown[j]->geometry()))
+                << shown[i]->objectName().toStdString() << " overlaps "
+                << shown[j]->objectName().toStdString();
+        }
+    }
+}
+
+// ---- The help text --------------------------------------------------------
+
+TEST(HelpText, TwentySixParagraphsInSectionsSeparatedByEmptyLines) {
+    const std::vector<std::string>& lines = ui::helpLines();
+    ASSERT_EQ(lines.size(), 26u);
+    // Line numbers from 1, as a reader counts them.
+    auto line = [&](std::size_t n) { return QString::fromStdString(lines[n - 1]); };
+    for (std::size_t n : {8u, 16u, 23u, 25u}) {
+        EXPECT_TRUE(line(n).isEmpty()) << n;
+    }
+    for (std::size_t n = 1; n <= lines.size(); ++n) {
+        if (n == 8 || n == 16 || n == 23 || n == 25) {
+            continue;
+        }
+        EXPECT_FALSE(line(n).trimmed().isEmpty()) << n;
+        // A line end inside a paragraph would print as two lines.
+        EXPECT_FALSE(line(n).contains(QLatin1Char('\n')) || line(n).contains(QLatin1Char('\r')))
+            << n;
+        // Whole UTF-8.
+        EXPECT_EQ(line(n).toStdString(), lines[n - 1]) << n;
+    }
+    EXPECT_TRUE(line(1).startsWith(QString::fromUtf8("Глазолад v.1.1 FINAL")));
+    for (std::size_t n = 2; n <= 6; ++n) {
+        EXPECT_TRUE(line(n).startsWith(QStringLiteral("- "))) << n;
+    }
+    EXPECT_EQ(line(9), QString::fromUtf8("Главное окно программы:"));
+    EXPECT_EQ(line(17), QString::fromUtf8("Окно настроек программы:"));
+
+    qsizetype characters = 0;
+    for (const std::string& l : lines) {
+        characters += QString::fromStdString(l).size() + 2; // and its line end
+    }
+    EXPECT_GT(characters, 4900);
+    EXPECT_LT(characters, 5500);
+}
+
+TEST(HelpText, NamesTheFiguresAndPlacesTheUserNeeds) {
+    QString all;
+    for (const std::string& l : ui::helpLines()) {
+        all += QString::fromStdString(l) + QLatin1Char('\n');
+    }
+    // The captions the text sends the user to, and the figures it gives.
+    for (const char* needed :
+         {"«Программа включена»", "ESC + D", "«По умолчанию»", "«Утро», «День», «Вечер» и «Ночь»",
+          "«Неизвестно»", "каждые 3 месяца", "ЭЛТ", "на 1 час", "«Системная временная зона»",
+          "яркость 100%", "от 70 до 100%", "при входе в систему", "Settings.ini",
+          "~/.config/glazolad/Settings.ini", "XDG_CONFIG_HOME"}) {
+        EXPECT_TRUE(all.contains(QString::fromUtf8(needed))) << needed;
+    }
+    EXPECT_FALSE(all.contains(QStringLiteral("Windows")));
+}
+
+// ---- The help window ------------------------------------------------------
+
+TEST(HelpForm, ShowsTheHelpTextReadOnlyInATwelvePointSerifFont) {
+    ProgramRig rig;
+    ui::HelpForm& help = rig.make().Help_form.get();
+    EXPECT_EQ(help.objectName(), "Help_form");
+    EXPECT_EQ(help.windowTitle(),
+              QString::fromUtf8("Справка, крайне рекомендуется для ознакомления и печати"));
+    EXPECT_FALSE(help.isVisible()); // created hidden
+    EXPECT_TRUE(help.Textbox_help->isReadOnly());
+    EXPECT_EQ(help.Textbox_help->kindName(), "TextBox");
+    EXPECT_EQ(help.Command_print_help->caption(), QString::fromUtf8("Печать справки"));
+    EXPECT_EQ(QFontInfo(help.Textbox_help->font()).pointSizeF(), 12.0);
+    EXPECT_EQ(help.Textbox_help->font().styleHint(), QFont::Serif);
+    EXPECT_EQ(ui::linesOf(help.Textbox_help->text()), ui::helpLines());
+
+    // The user cannot change the text.
+    help.show();
+    help.Textbox_help->setFocus();
+    QTest::keyClicks(help.Textbox_help, QStringLiteral("abc"));
+    QTest::keyClick(help.Textbox_help, Qt::Key_Delete);
+    EXPECT_EQ(ui::linesOf(help.Textbox_help->text()), ui::helpLines());
+    // The text is longer than the box: it scrolls.
+    EXPECT_GT(help.Textbox_help->verticalScrollBar()->maximum(), 0);
+    help.hide();
+}
+
+TEST(HelpForm, LinesSplitAtLineFeedsAlone) {
+    struct Case {
+        const char* text;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"", {""}},
+        {"один", {"один"}},
+        {"один\nдва", {"один", "два"}},
+        {"один\n\nдва\n", {"один", "", "два", ""}},
+        {"\n", {"", ""}},
+        // A carriage return is a character of its line, not a line end.
+        {"один\r\nдва", {"один\r", "два"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ui::linesOf(QString::fromUtf8(c.text)), c.lines) << c.text;
+    }
+}
+
+TEST(HelpForm, PrintingHandsAllTwentySixLinesToThePrinterEmptyOnesIncluded) {
+    ProgramRig rig;
+    ui::HelpForm& help = rig.make().Help_form.get();
+    help.show();
+    QTest::mouseClick(help.Command_print_help, Qt::LeftButton);
+    ASSERT_EQ(rig.printer.printed.size(), 1u);
+    const std::vector<std::string>& printed = rig.printer.printed[0];
+    EXPECT_EQ(printed, ui::helpLines());
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), std::string()), 4);
+    // Printing changes nothing else, and each click is one job.
+    EXPECT_TRUE(help.isVisible());
+    help.Command_print_help_Click();
+    EXPECT_EQ(rig.printer.printed.size(), 2u);
+    EXPECT_TRUE(rig.messages.shown.empty());
+    help.hide();
+}
+
+// Words of a PDF as pdftotext -bbox finds them, in reading order.
+struct PdfWord {
+    int page = 0;
+    double yMin = 0; // points from the page's top
+    QString text;
+};
+
+std::vector<PdfWord> readPdfWords(const QString& pdf) {
+    QProcess tool;
+    tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    if (!tool.waitForFinished(60000) || tool.exitStatus() != QProcess::NormalExit ||
+        tool.exitCode() != 0) {
+        ADD_FAILURE() << "pdftotext failed: " << tool.readAllStandardError().toStdString();
+        return {};
+    }
+    const QString html = QString::fromUtf8(tool.readAllStandardOutput());
+    static const QRegularExpression pattern(
+        QStringLiteral(R"re(<page |<word xMin="[\d.]+" yMin="([\d.]+)"[^>]*>([^<]*)</word>)re"));
+    std::vector<PdfWord> words;
+    int page = 0;
+    for (auto it = pattern.globalMatch(html); it.hasNext();) {
+        const auto match = it.next();
+        if (match.captured(0).startsWith(QStringLiteral("<page"))) {
+            ++page;
+            continue;
+        }
+        QString text = match.captured(2);
+        text.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
+        text.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+        text.replace(QStringLiteral("&quot;"), QStringLiteral("\""));
+        text.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+        // A ligature (the "fi" of "config") reads back as its letters.
+        words.push_back(
+            {page, match.captured(1).toDouble(), text.normalized(QString::NormalizationForm_KC)});
+    }
+    return words;
+}
+
+TEST(HelpForm, PrintingToAPdfThroughQtGivesEveryLineWholeWithTheEmptyLines) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString pdf = folder.filePath(QStringLiteral("help.pdf"));
+
+    // The program's own printing service, with the dialog's choice made by
+    // the test: print to a PDF file.
+    ProgramRig rig;
+    QtPrinterFunctions qtPrinter(rig.messages, [&](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return true;
+    });
+    ui::Services services{
+        rig.display,   rig.speaker, rig.messages,     rig.clock, rig.keyboard,
+        rig.autostart, rig.shell,   rig.timeZoneBias, qtPrinter, rig.services.executablePath};
+    ui::Program program(services,
+                        ui::ProgramValues{"", "", "", "mail@site.example", rig.iniPath()});
+    ui::HelpForm& help = program.Help_form.get();
+    help.show();
+    QTest::mouseClick(help.Command_print_help, Qt::LeftButton);
+    help.hide();
+    EXPECT_TRUE(rig.messages.shown.empty());
+
+    if (const QByteArray shots = qgetenv("GLAZOLAD_SCREENSHOTS"); !shots.isEmpty()) {
+        QFile::copy(pdf, QDir(QString::fromUtf8(shots)).filePath(QStringLiteral("help.pdf")));
+    }
+    const std::vector<PdfWord> words = readPdfWords(pdf);
+    ASSERT_FALSE(words.empty());
+    EXPECT_GE(words.back().page, 2); // the text takes more than one page
+
+    // Every character of every line but the blanks, in order, and nothing
+    // else (a row may break inside a word of the text, after a "/"); and
+    // where each line begins and ends on the page.
+    const std::vector<std::string>& lines = ui::helpLines();
+    std::vector<int> firstWord(lines.size(), -1);
+    std::vector<int> lastWord(lines.size(), -1);
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const QString expected = wordsOf(QString::fromStdString(lines[i])).join(QString());
+        QString printed;
+        while (printed.size() < expected.size() && next < words.size()) {
+            if (printed.isEmpty()) {
+                firstWord[i] = static_cast<int>(next);
+            }
+            printed += words[next].text;
+            lastWord[i] = static_cast<int>(next);
+            ++next;
+        }
+        ASSERT_EQ(printed, expected) << "line " << i + 1;
+    }
+    EXPECT_EQ(next, words.size());
+
+    // The pitch of printed rows: the most common step down between words.
+    std::vector<double> steps;
+    for (std::size_t k = 1; k < words.size(); ++k) {
+        const double step = words[k].yMin - words[k - 1].yMin;
+        if (words[k].page == words[k - 1].page && step > 1.0) {
+            steps.push_back(step);
+        }
+    }
+    ASSERT_FALSE(steps.empty());
+    std::nth_element(steps.begin(), steps.begin() + steps.size() / 2, steps.end());
+    const double pitch = steps[steps.size() / 2];
+
+    // An empty line leaves one empty row between the sections around it;
+    // a paragraph follows the one before it on the next row.
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        if (lines[i].empty()) {
+            continue;
+        }
+        const bool afterEmpty = lines[i - 1].empty();
+        const int before = lastWord[afterEmpty ? i - 2 : i - 1];
+        const PdfWord& first = words[firstWord[i]];
+        if (words[before].page != first.page) {
+            continue; // a new page began between them
+        }
+        const double rows = (first.yMin - words[before].yMin) / pitch;
+        EXPECT_NEAR(rows, afterEmpty ? 2.0 : 1.0, 0.2) << "line " << i + 1;
+    }
+}
+
+// ---- Giving the main window back --------------------------------------------
+
+TEST(HelpForm, ClosingTheHelpOpenedAtTheFirstStartGivesTheMainWindowTheFocus) {
+    ProgramRig rig;
+    ui::MainForm& main = rig.start(); // no settings file: the first start
+    ASSERT_TRUE(rig.program->Help_form.exists());
+    ui::HelpForm& help = rig.program->Help_form.get();
+    ASSERT_TRUE(help.isVisible());
+    ASSERT_FALSE(main.isEnabled());
+
+    EXPECT_TRUE(help.close());
+    EXPECT_TRUE(main.isEnabled());
+    EXPECT_TRUE(main.isVisible());
+    EXPECT_EQ(activeWindowNow(), &main);
+    // Closing destroys the window; the next use makes a new one, hidden.
+    EXPECT_FALSE(rig.program->Help_form.exists());
+    EXPECT_FALSE(rig.program->Help_form->isVisible());
+    main.unload();
+}
+
+TEST(HelpForm, ReopenedByItsButtonAndClosedAgainTheMainWindowComesBack) {
+    ProgramRig rig;
+    ui::MainForm& main = startOrdinary(rig);
+    ASSERT_TRUE(main.isEnabled());
+    for (int round = 0; round < 2; ++round) {
+        QTest::mouseClick(main.Command_help, Qt::LeftButton);
+        ui::HelpForm& help = rig.program->Help_form.get();
+        ASSERT_TRUE(help.isVisible()) << round;
+        EXPECT_FALSE(main.isEnabled()) << round;
+        EXPECT_TRUE(help.close()) << round;
+        EXPECT_TRUE(main.isEnabled()) << round;
+        EXPECT_EQ(activeWindowNow(), &main) << round;
+        QApplication::processEvents(); // the closed window is deleted
+    }
+    main.unload();
+}
+
+TEST(HelpForm, ClosedWhileTheMainWindowIsHiddenEnablesItWithoutShowingIt) {
+    ProgramRig rig;
+    ui::MainForm& main = startOrdinary(rig);
+    main.Command_help_Click();
+    main.hide();
+    EXPECT_TRUE(rig.program->Help_form->close());
+    EXPECT_TRUE(main.isEnabled());
+    EXPECT_FALSE(main.isVisible());
+    main.unload();
+}
+
+TEST(HelpAndAboutForms, UnloadedWhileHiddenLeaveTheMainWindowAlone) {
+    // As at the program's end, or while another window holds the main
+    // window disabled.
+    ProgramRig rig;
+    ui::MainForm& main = startOrdinary(rig);
+    main.setEnabled(false);
+    rig.program->Help_form.unload();
+    rig.program->About_form.unload();
+    EXPECT_FALSE(main.isEnabled());
+    main.setEnabled(true);
+    main.unload();
+}
+
+// ---- The about window -------------------------------------------------------
+
+TEST(AboutForm, ShowsNameDescriptionAndTheMailAddressTopToBottom) {
+    ProgramRig rig;
+    ui::AboutForm& about = rig.make().About_form.get();
+    EXPECT_EQ(about.objectName(), "About_form");
+    EXPECT_EQ(about.windowTitle(), QString::fromUtf8("О программе"));
+    EXPECT_FALSE(about.isVisible());
+    EXPECT_EQ(about.Label_name->caption(), QString::fromUtf8("Глазолад v.1.1 FINAL."));
+    EXPECT_EQ(about.Label_description->caption(),
+              QString::fromUtf8("Программа автоподстройки параметров монитора."));
+    EXPECT_EQ(about.Label_help->caption(),
+              QString::fromUtf8("Прочитайте справку перед использованием."));
+    EXPECT_EQ(about.Label_error->caption(), QString::fromUtf8("Об ошибках сообщайте на"));
+    EXPECT_EQ(about.Label_URL_mail->caption(), "mail@site.example.");
+
+    EXPECT_TRUE(about.Label_name->font().bold());
+    EXPECT_DOUBLE_EQ(about.Label_name->font().pointSizeF(), 9.6);
+    EXPECT_EQ(about.Label_name->palette().color(QPalette::WindowText), QColor(255, 128, 0));
+
+    about.show();
+    const toolkit::Label* order[] = {about.Label_name, about.Label_description, about.Label_help,
+                                     about.Label_error, about.Label_URL_mail};
+    for (std::size_t i = 1; i < std::size(order); ++i) {
+        EXPECT_GE(order[i]->y(), order[i - 1]->y() + order[i - 1]->height())
+            << order[i]->objectName().toStdString();
+    }
+    about.hide();
+}
+
+TEST(AboutForm, ClickingTheAddressOpensANewMailMessage) {
+    ProgramRig rig;
+    ui::MainForm& main = startOrdinary(rig);
+    QTest::mouseClick(main.Command_about, Qt::LeftButton);
+    ui::AboutForm& about = rig.program->About_form.get();
+    ASSERT_TRUE(about.isVisible());
+    rig.shell.opened.clear();
+    QTest::mouseClick(about.Label_URL_mail, Qt::LeftButton);
+    ASSERT_EQ(rig.shell.opened.size(), 1u);
+    EXPECT_EQ(rig.shell.opened[0], "mailto:mail@site.example");
+    // Nothing else changes: the window stays open, no message.
+    EXPECT_TRUE(about.isVisible());
+    EXPECT_TRUE(rig.messages.shown.empty()) << rig.messages.shown.front();
+
+    EXPECT_TRUE(about.close());
+    EXPECT_TRUE(main.isEnabled());
+    EXPECT_EQ(activeWindowNow(), &main);
+    // Opened again, it is a new window that shows the address again.
+    QApplication::processEvents();
+    main.Command_about_Click();
+    EXPECT_EQ(rig.program->About_form->Label_URL_mail->caption(), "mail@site.example.");
+    rig.program->About_form->close();
+    main.unload();
+}
+
+// ---- Layout -----------------------------------------------------------------
+
+TEST(HelpAndAboutForms, NoCaptionClippedNoControlsOverlapping) {
+    ProgramRig rig;
+    ui::Program& program = rig.make();
+    ui::HelpForm& help = program.Help_form.get();
+    ui::AboutForm& about = program.About_form.get();
+    for (toolkit::Form* form :
+         {static_cast<toolkit::Form*>(&help), static_cast<toolkit::Form*>(&about)}) {
+        form->moveToCentre();
+        form->show();
+        QApplication::processEvents();
+        SCOPED_TRACE(form->objectName().toStdString());
+        expectNothingClippedOrOverlapping(*form);
+        // A fixed size: the window keeps its layout's size.
+        EXPECT_EQ(form->minimumSize(), form->maximumSize());
+        saveScreenshot(*form, form->objectName());
+    }
+    // The print button sits at the bottom right, under the text.
+    EXPECT_GE(help.Command_print_help->y(), help.Textbox_help->y() + help.Textbox_help->height());
+    EXPECT_GT(help.Command_print_help->x(), help.width() / 2);
+    help.hide();
+    about.hide();
+}
+
+// ---- The icon ---------------------------------------------------------------
+
+TEST(ProgramIcon, DrawnFromItsPictureAtEverySize) {
+    const QIcon icon = ui::programIcon();
+    ASSERT_FALSE(icon.isNull());
+    const QList<QSize> sizes = icon.availableSizes();
+    for (int size : ui::kProgramIconSizes) {
+        EXPECT_TRUE(sizes.contains(QSize(size, size))) << size;
+        const QImage image = icon.pixmap(QSize(size, size), 1.0).toImage();
+        ASSERT_EQ(image.size(), QSize(size, size));
+        // The rounded square fills the middle; its corners stay transparent.
+        EXPECT_EQ(qAlpha(image.pixel(size / 2, size / 2)), 255) << size;
+        EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << size;
+    }
+}
+
+TEST(ProgramIcon, AnEyeWithAHalfLightHalfShadeIris) {
+    const QImage image = ui::programIcon().pixmap(QSize(256, 256), 1.0).toImage();
+    auto near = [](QRgb pixel, QColor expected) {
+        const QColor c(pixel);
+        return std::abs(c.red() - expected.red()) < 8 &&
+               std::abs(c.green() - expected.green()) < 8 &&
+               std::abs(c.blue() - expected.blue()) < 8;
+    };
+    EXPECT_TRUE(near(image.pixel(128, 128), QColor(0x11, 0x11, 0x11))); // the pupil
+    EXPECT_TRUE(near(image.pixel(90, 140), QColor(0xf5, 0xb7, 0x00)));  // the light half
+    EXPECT_TRUE(near(image.pixel(166, 140), QColor(0x3a, 0x3a, 0x3a))); // the shaded half
+    EXPECT_TRUE(near(image.pixel(40, 128), QColor(0xff, 0xff, 0xff)));  // the white of the eye
+}
+
+} // namespace
+} // namespace glazolad

@@ -1,0 +1,457 @@
+// The main window on fakes: start, the enable switch, the modes, the
+// scheduler, the hotkey, the tray icon and the end.
+
+#include "program_rig.h"
+
+#include "engine/gamma_ramp.h"
+#include "platform/toolkit/text_box.h"
+#include "store/ini_file.h"
+#include "ui/help_form.h"
+#include "ui/settings_form.h"
+#include "ui/tray_icon.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QTimer>
+
+#include <map>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+namespace glazolad {
+namespace {
+
+using testing::ProgramRig;
+
+const std::string kIncomplete =
+    "Так как у вас выбран автоматический режим работы - вы должны указать все настройки по "
+    "кнопке \"Настройки\". Используйте справку для пояснения непонятных величин.";
+const std::string kFirstSettings =
+    "Вы впервые открыли настройки программы. Выберите из них более соответствующие ситуации в "
+    "вашем помещении. На основе настроек будут предложены варианты яркости и контрастности в "
+    "зависимости от времени суток. Вы можете изменять эти значения по своему усмотрению.";
+const std::string kHotkey = "Горячей клавишей восстановлены яркость и контрастность по умолчанию.";
+
+GammaRamp rampOf(int b, int c) {
+    return computeRamp(static_cast<std::int16_t>(b), static_cast<std::int16_t>(c)).value;
+}
+
+using Values = std::vector<ProgramRig::IniValue>;
+
+// Values of the main window's section.
+Values mainForm(std::initializer_list<std::pair<const char*, const char*>> keys) {
+    Values values{{"Main_form", "Main_form_Check_settings_opened", "1"},
+                  {"Main_form", "Main_form_Check_site", "0"}};
+    for (const auto& [key, value] : keys) {
+        values.push_back({"Main_form", std::string("Main_form_") + key, value});
+    }
+    return values;
+}
+
+Values operator+(Values a, const Values& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+TEST(MainFormStart, FirstStartShowsHelpOverADisabledMainWindow) {
+    ProgramRig rig;
+    ui::MainForm& main = rig.start();
+    EXPECT_TRUE(main.isVisible());
+    EXPECT_FALSE(main.isEnabled());
+    ASSERT_TRUE(rig.program->Help_form.exists());
+    EXPECT_TRUE(rig.program->Help_form->isVisible());
+    EXPECT_EQ(main.Check_enabled->value(), 0);
+    EXPECT_TRUE(main.Option_manual_mode->value());
+    EXPECT_EQ(main.Slider_brightness->value(), 100);
+    EXPECT_EQ(main.Slider_contrast->value(), 100);
+    ASSERT_FALSE(rig.display.loaded.empty());
+    EXPECT_EQ(rig.display.loaded.back(), neutralRamp());
+    // Every other window exists, hidden.
+    EXPECT_TRUE(rig.program->Settings_form.exists());
+    EXPECT_FALSE(rig.program->Settings_form->isVisible());
+    EXPECT_TRUE(rig.program->Correct_form.exists());
+    EXPECT_TRUE(rig.program->About_form.exists());
+    EXPECT_TRUE(rig.program->Choose_city_form.exists());
+    EXPECT_TRUE(rig.messages.shown.empty());
+}
+
+TEST(MainFormStart, SavedEnabledManualLoadsItsSlidersAndEndsNeutral) {
+    ProgramRig rig;
+    rig.seedIni(mainForm({{"Check_enabled", "1"},
+                          {"Check_site", "1"},
+                          {"Slider_brightness", "120"},
+                          {"Slider_contrast", "80"}}));
+    ui::MainForm& main = rig.start();
+    EXPECT_EQ(main.Check_enabled->value(), 1);
+    EXPECT_EQ(main.Label_brightness_count->caption(), "120");
+    EXPECT_EQ(main.Label_contrast_count->caption(), "80");
+    ASSERT_FALSE(rig.display.loaded.empty());
+    EXPECT_EQ(rig.display.loaded.back(), rampOf(120, 80));
+    EXPECT_FALSE(main.Option_manual_mode->isEnabled());
+    EXPECT_TRUE(rig.messages.shown.empty());
+
+    main.unload();
+    EXPECT_EQ(rig.display.loaded.back(), neutralRamp());
+    EXPECT_EQ(ReadIni(rig.iniPath(), "Main_form", "Main_form_Check_enabled"), "1");
+    EXPECT_EQ(ReadIni(rig.iniPath(), "Main_form", "Main_form_Slider_brightness"), "120");
+    EXPECT_EQ(ReadIni(rig.iniPath(), "Main_form", "Main_form_Slider_contrast"), "80");
+    ASSERT_EQ(rig.shell.opened.size(), 1u); // Check_site
+    EXPECT_EQ(rig.shell.opened[0], "https://site.example/");
+}
+
+TEST(MainFormStart, AFileWrittenAtExitRestoresEveryControl) {
+    ProgramRig rig;
+    {
+        ui::MainForm& main = rig.start();
+        main.Option_automatic_mode->setValue(true);
+        main.Check_site->setValue(0);
+        main.Slider_brightness->setValue(70);
+        main.Slider_contrast->setValue(140);
+        main.unload();
+    }
+    rig.make();
+    ui::MainForm& again = rig.start();
+    EXPECT_TRUE(again.Option_automatic_mode->value());
+    EXPECT_FALSE(again.Option_manual_mode->value());
+    EXPECT_EQ(again.Check_site->value(), 0);
+    EXPECT_EQ(again.Slider_brightness->value(), 70);
+    EXPECT_EQ(again.Slider_contrast->value(), 140);
+    // The automatic mode's handler ran: sliders disabled, settings enabled.
+    EXPECT_FALSE(again.Slider_brightness->isEnabled());
+    EXPECT_TRUE(again.Command_settings->isEnabled());
+    for (const char* key : {"Main_form_Check_settings_opened", "Main_form_Option_automatic_mode",
+                            "Main_form_Check_site", "Main_form_Check_autoload",
+                            "Main_form_Check_enabled", "Main_form_Option_manual_mode",
+                            "Main_form_Slider_brightness", "Main_form_Slider_contrast"}) {
+        EXPECT_FALSE(ReadIni(rig.iniPath(), "Main_form", key).empty()) << key;
+    }
+    EXPECT_FALSE(ReadIni(rig.iniPath(), "Program_Settings", "Form_Left").empty());
+}
+
+TEST(MainFormStart, ABadStoredValueNamesSettingsAndKeepsWhatWasSet) {
+    ProgramRig rig;
+    // Walk order: settings_opened, automatic, site, autoload, ... The word in
+    // Check_site stops the pass there: automatic mode is already set, the rest
+    // keeps its initial value.
+    rig.seedIni(mainForm({{"Option_automatic_mode", "True"},
+                          {"Option_manual_mode", "False"},
+                          {"Check_site", "да"},
+                          {"Slider_brightness", "50"}}));
+    ui::MainForm& main = rig.start();
+    ASSERT_EQ(rig.messages.shown.size(), 1u);
+    EXPECT_EQ(rig.messages.shown[0],
+              "Ошибка функции Settings №13, 'Несоответствие типа', строка 4");
+    EXPECT_TRUE(main.Option_automatic_mode->value());
+    EXPECT_EQ(main.Slider_brightness->value(), 100);
+    EXPECT_EQ(main.Check_site->value(), 1);
+}
+
+TEST(MainFormEnable, StateTableOfTheModes) {
+    ProgramRig rig;
+    rig.seedIni(mainForm({}));
+    ui::MainForm& main = rig.start();
+    auto periodButtons = [&] {
+        return main.Command_morning->isEnabled() + main.Command_day->isEnabled() +
+               main.Command_evening->isEnabled() + main.Command_night->isEnabled();
+    };
+    // Manual, off.
+    EXPECT_TRUE(main.Slider_brightness->isEnabled());
+    EXPECT_FALSE(main.Command_settings->isEnabled());
+    EXPECT_TRUE(main.Option_automatic_mode->isEnabled());
+    EXPECT_EQ(periodButtons(), 0);
+    // Manual, on: the modes are locked.
+    main.Check_enabled->setValue(1);
+    EXPECT_FALSE(main.Option_manual_mode->isEnabled());
+    EXPECT_FALSE(main.Option_automatic_mode->isEnabled());
+    EXPECT_EQ(periodButtons(), 0);
+    main.Check_enabled->setValue(0);
+    // Automatic, off.
+    main.Option_automatic_mode->setValue(true);
+    EXPECT_FALSE(main.Slider_brightness->isEnabled());
+    EXPECT_FALSE(main.Label_brightness->isEnabled());
+    EXPECT_TRUE(main.Command_settings->isEnabled());
+    EXPECT_EQ(periodButtons(), 0);
+}
+
+TEST(MainFormEnable, IncompleteSettingsInAutomaticModeUntickAndOpenSettings) {
+    ProgramRig rig;
+    ui::MainForm& main = rig.start();
+    rig.program->Help_form.unload();
+    main.setEnabled(true);
+    rig.messages.shown.clear();
+    main.Option_automatic_mode->setValue(true);
+    rig.display.loaded.clear();
+
+    main.Check_enabled->setValue(1);
+    // The message, then (the file has never recorded a closed settings
+    // window) the first-opening message over the settings window.
+    ASSERT_EQ(rig.messages.shown.size(), 2u);
+    EXPECT_EQ(rig.messages.shown[0], kIncomplete);
+    EXPECT_EQ(rig.messages.shown[1], kFirstSettings);
+    EXPECT_EQ(main.Check_enabled->value(), 0);
+    EXPECT_TRUE(toolkit::ownEnabled(*main.Option_manual_mode));
+    EXPECT_TRUE(toolkit::ownEnabled(*main.Option_automatic_mode));
+    EXPECT_FALSE(toolkit::ownEnabled(*main.Command_morning));
+    ASSERT_FALSE(rig.display.loaded.empty());
+    EXPECT_EQ(rig.display.loaded.front(), neutralRamp());
+    EXPECT_TRUE(rig.program->Settings_form->isVisible());
+    EXPECT_FALSE(main.isEnabled());
+    EXPECT_FALSE(main.Timer_sun->enabled());
+}
+
+// A settings window that describes a room and an LCD monitor completely,
+// with the period sliders of the derivation's second worked row.
+const Values kCompleteRoom = [] {
+    Values v;
+    for (const auto& [key, value] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"Option_natural_far", "True"},
+             {"Option_artificial_far", "True"},
+             {"Option_intensity_chandelier", "True"},
+             {"Option_monitor_lcd", "True"},
+             {"Combo_monitor_brightness_candel", "300:1"},
+             {"Combo_monitor_contrast_candel", "500:1"},
+             {"Slider_morning_brightness", "58"},
+             {"Slider_morning_contrast", "87"},
+             {"Slider_day_brightness", "75"},
+             {"Slider_day_contrast", "91"},
+             {"Slider_evening_brightness", "64"},
+             {"Slider_evening_contrast", "92"},
+             {"Slider_night_brightness", "42"},
+             {"Slider_night_contrast", "83"}}) {
+        v.push_back({"Settings_form", std::string("Settings_form_") + key, value});
+    }
+    return v;
+}();
+
+const Values kAutomaticEnabled = mainForm(
+    {{"Option_automatic_mode", "True"}, {"Option_manual_mode", "False"}, {"Check_enabled", "1"}});
+
+TEST(MainFormScheduler, EnabledAutomaticAppliesTheCurrentPeriodAtOnce) {
+    ProgramRig rig;
+    rig.clock.time = {2016, 12, 21, 12, 0, 0}; // Moscow: day (08:58 to 15:58)
+    rig.seedIni(kAutomaticEnabled + kCompleteRoom);
+    ui::MainForm& main = rig.start();
+    EXPECT_TRUE(rig.messages.shown.empty()) << rig.messages.shown.front();
+    EXPECT_EQ(main.Check_enabled->value(), 1);
+    EXPECT_TRUE(main.Timer_sun->enabled());
+    EXPECT_EQ(main.Command_morning->caption(), "Утро (8:58:00)");
+    EXPECT_EQ(main.Command_evening->caption(), "Вечер (15:58:00)");
+    EXPECT_EQ(rig.display.loaded.back(), rampOf(75, 91));
+    EXPECT_EQ(main.Slider_brightness->value(), 75);
+    EXPECT_EQ(main.Slider_contrast->value(), 91);
+
+    // A minute later it is evening; the tick follows the clock.
+    rig.clock.time = {2016, 12, 21, 15, 55, 0};
+    main.Timer_sun_Timer();
+    EXPECT_EQ(rig.display.loaded.back(), rampOf(64, 92));
+    // The night button applies night until the next tick.
+    main.Command_night_Click();
+    EXPECT_EQ(rig.display.loaded.back(), rampOf(42, 83));
+    EXPECT_EQ(main.Label_brightness_count->caption(), "42");
+    main.Timer_sun_Timer();
+    EXPECT_EQ(rig.display.loaded.back(), rampOf(64, 92));
+}
+
+TEST(MainFormScheduler, BothComputationsFailingGiveMidnightAndTheMorningValues) {
+    ProgramRig rig;
+    rig.seedIni(kAutomaticEnabled + kCompleteRoom +
+                Values{{"Settings_form", "Settings_form_Text_width", "-"}});
+    ui::MainForm& main = rig.start();
+    // Each tick computes sunrise and sunset: two messages naming the sun.
+    ASSERT_GE(rig.messages.shown.size(), 2u);
+    for (const auto& text : rig.messages.shown) {
+        EXPECT_EQ(text.rfind("Ошибка функции GetSunRiseSet №13", 0), 0u) << text;
+    }
+    EXPECT_EQ(main.Command_morning->caption(), "Утро (0:00:00)");
+    EXPECT_EQ(main.Command_evening->caption(), "Вечер (0:00:00)");
+    EXPECT_EQ(rig.display.loaded.back(), rampOf(58, 87)); // code 5: morning
+}
+
+TEST(MainFormScheduler, PeriodButtonsActOnlyInAutomaticEnabledOperation) {
+    ProgramRig rig;
+    rig.seedIni(mainForm({}) + kCompleteRoom);
+    ui::MainForm& main = rig.start();
+    const auto loads = rig.display.loaded.size();
+    main.Command_night_Click();
+    main.TrayMenu_Command_night->trigger();
+    EXPECT_EQ(rig.display.loaded.size(), loads);
+    EXPECT_EQ(main.Slider_brightness->value(), 100);
+}
+
+TEST(MainFormStart, ContrastAgeingThroughARealLoad) {
+    const struct {
+        const char* stored;
+        LocalDateTime today;
+        const char* contrast;      // Text_contrast after the start
+        const char* monitorUpDate; // Monitor_Up_Date after the start
+    } cases[] = {
+        {"31.01.2016", {2016, 4, 30, 12, 0, 0}, "15", "30.04.2016"}, // three months: one raise
+        {"31.01.2016", {2016, 4, 29, 12, 0, 0}, "10", "31.01.2016"}, // not yet three
+        {"21.01.2016", {2016, 6, 21, 12, 0, 0}, "15", "21.06.2016"}, // five: one, two lost
+        {"21.12.2015", {2016, 6, 21, 12, 0, 0}, "20", "21.06.2016"}, // six: two raises
+        {"21.12.2017", {2016, 6, 21, 12, 0, 0}, "10", "21.12.2017"}, // in the future
+    };
+    for (const auto& c : cases) {
+        ProgramRig rig;
+        rig.seedIni(mainForm({}) + Values{{"Settings_form", "Settings_form_Check_monitor_up", "1"},
+                                          {"Settings_form", "Settings_form_Text_persent", "5"},
+                                          {"Settings_form", "Settings_form_Text_contrast", "10"},
+                                          {"Program_Settings", "Monitor_Up_Date", c.stored}});
+        rig.clock.time = c.today;
+        rig.start();
+        EXPECT_EQ(rig.program->Settings_form->Text_contrast->text().toStdString(), c.contrast)
+            << c.stored;
+        EXPECT_EQ(ReadIni(rig.iniPath(), "Program_Settings", "Monitor_Up_Date"), c.monitorUpDate)
+            << c.stored;
+        EXPECT_TRUE(rig.messages.shown.empty()) << c.stored;
+    }
+}
+
+TEST(MainFormHotkey, OnlyKeysReadingExactly0x8000Count) {
+    ProgramRig rig;
+    rig.seedIni(
+        mainForm({{"Check_enabled", "1"}, {"Slider_brightness", "50"}, {"Slider_contrast", "50"}}));
+    ui::MainForm& main = rig.start();
+    EXPECT_FALSE(main.Timer_key->enabled()); // idle: no polling at all
+    rig.keyboard.press(VirtualKey::Escape);
+    rig.keyboard.press(VirtualKey::D);
+    rig.keyboard.processEvents();
+    main.Timer_key->setEnabled(true);
+    // First tick: both went down since the previous query (0x8001): nothing.
+    main.Timer_key_Timer();
+    EXPECT_TRUE(rig.messages.shown.empty());
+    EXPECT_EQ(main.Slider_brightness->value(), 50);
+    // Next tick: both read 0x8000.
+    main.Timer_key_Timer();
+    ASSERT_EQ(rig.messages.shown.size(), 1u);
+    EXPECT_EQ(rig.messages.shown[0], kHotkey);
+    EXPECT_EQ(main.Slider_brightness->value(), 100);
+    EXPECT_EQ(rig.display.loaded.back(), neutralRamp());
+    // Still held: restores and tells again; the check remembers nothing.
+    main.Timer_key_Timer();
+    EXPECT_EQ(rig.messages.shown.size(), 2u);
+    // ESC with the keypad's 4 works as well; D alone does nothing.
+    rig.keyboard.release(VirtualKey::D);
+    main.Timer_key_Timer();
+    EXPECT_EQ(rig.messages.shown.size(), 2u);
+    rig.keyboard.press(VirtualKey::Numpad4);
+    main.Timer_key_Timer(); // 0x8001
+    main.Timer_key_Timer();
+    EXPECT_EQ(rig.messages.shown.size(), 3u);
+    rig.keyboard.release(VirtualKey::Escape);
+    rig.keyboard.release(VirtualKey::Numpad4);
+    rig.keyboard.processEvents();
+    main.Timer_key_Timer();
+    EXPECT_FALSE(main.Timer_key->enabled()); // Escape up: the poll stops
+    // A tap of both between two ticks has no effect.
+    rig.keyboard.tap(VirtualKey::Escape);
+    rig.keyboard.tap(VirtualKey::D);
+    main.Timer_key_Timer();
+    EXPECT_EQ(rig.messages.shown.size(), 3u);
+}
+
+TEST(MainFormTray, CodesAndTheFocusSequence) {
+    ProgramRig rig;
+    rig.seedIni(mainForm({}));
+    ui::MainForm& main = rig.start();
+    ui::TrayIcon* tray = main.cTray();
+    ASSERT_NE(tray, nullptr);
+    EXPECT_EQ(tray->shownToolTip(), "Глазолад v.1.2 FINAL");
+
+    // Left release (0x202) toggles the window; a double click toggles twice.
+    ASSERT_TRUE(main.isVisible());
+    tray->notify(0x201);
+    EXPECT_TRUE(main.isVisible());
+    tray->notify(0x202);
+    EXPECT_FALSE(main.isVisible());
+    tray->notify(0x202);
+    EXPECT_TRUE(main.isVisible());
+    // The mouse-move arithmetic: 0x202 at 15 twips per pixel is 7710.
+    std::vector<int> codes;
+    QObject::connect(tray, &ui::TrayIcon::OnIcon, [&](std::int16_t c) { codes.push_back(c); });
+    tray->CallEvent(7710.0, 0.0);
+    tray->CallEvent(7710.0, 1.0);                 // y not 0: nothing
+    ASSERT_EQ(ui::TrayIcon::twipsPerPixel(), 15); // 96 DPI on the offscreen platform
+    EXPECT_EQ(codes, std::vector<int>{2});
+    EXPECT_FALSE(main.isVisible()); // that code 2 hid the window
+    tray->notify(0x202);
+    ASSERT_TRUE(main.isVisible());
+
+    // With the help window open, the icon brings it forward instead of a menu.
+    main.Command_help_Click();
+    ASSERT_TRUE(rig.program->Help_form->isVisible());
+    tray->notify(0x205);
+    EXPECT_TRUE(main.isVisible());
+    tray->notify(0x202);
+    EXPECT_TRUE(main.isVisible());
+}
+
+TEST(MainFormTray, RightClickOpensTheMenuOnlyWhileTheMainWindowIsEnabled) {
+    ProgramRig rig;
+    rig.seedIni(mainForm({}));
+    ui::MainForm& main = rig.start();
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            opened = true;
+            EXPECT_EQ(menu->defaultAction(), main.TrayMenu_Command_exit);
+            menu->close();
+        }
+    });
+    main.cTray()->notify(0x205);
+    EXPECT_TRUE(opened);
+    // Disabled (a secondary window open): no menu.
+    main.setEnabled(false);
+    opened = false;
+    QTimer::singleShot(0, [&] {
+        if (QApplication::activePopupWidget()) {
+            opened = true;
+            QApplication::activePopupWidget()->close();
+        }
+    });
+    main.cTray()->notify(0x205);
+    QApplication::processEvents();
+    EXPECT_FALSE(opened);
+}
+
+TEST(MainFormTray, ExitFromTheMenuEndsTheProgramFromInsideTheIconsNotification) {
+    ProgramRig rig;
+    rig.seedIni(mainForm({{"Check_enabled", "1"}, {"Slider_brightness", "60"}}));
+    ui::MainForm& main = rig.start();
+    bool unloaded = false;
+    QObject::connect(&main, &toolkit::Form::unloaded, [&] { unloaded = true; });
+    QTimer::singleShot(0, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            // The user picks "Выход": it is the active command, Return.
+            menu->setActiveAction(main.TrayMenu_Command_exit);
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(menu, &press);
+        }
+    });
+    main.cTray()->notify(0x205); // the menu opens, "Выход" is chosen
+    EXPECT_TRUE(unloaded);
+    EXPECT_EQ(main.cTray(), nullptr);
+    EXPECT_EQ(rig.display.loaded.back(), neutralRamp());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST(MainFormAutoload, TickingWritesTheEntryAndARefusalIsReported) {
+    ProgramRig rig;
+    rig.seedIni(mainForm({}));
+    ui::MainForm& main = rig.start();
+    main.Check_autoload->setValue(1);
+    ASSERT_EQ(rig.autostart.calls.size(), 1u);
+    EXPECT_EQ(rig.autostart.calls[0], "enable " + rig.folder.file("glazolad"));
+    main.Check_autoload->setValue(0);
+    EXPECT_EQ(rig.autostart.calls.back(), "disable");
+    rig.autostart.refuses = true;
+    main.Check_autoload->setValue(1);
+    ASSERT_EQ(rig.messages.shown.size(), 1u);
+    EXPECT_EQ(rig.messages.shown[0].rfind("Ошибка функции Check_autoload_Click №70", 0), 0u);
+    EXPECT_EQ(main.Check_autoload->value(), 1);
+}
+
+} // namespace
+} // namespace glazolad

@@ -1,0 +1,89 @@
+#pragma once
+// A whole program on fakes: every service recorded, the clock where the test
+// puts it, Settings.ini in a folder of the test's own (the program keeps it
+// beside its executable, which here "lies" in that folder).
+
+#include "fakes/fake_autostart.h"
+#include "fakes/fake_clock.h"
+#include "fakes/fake_display.h"
+#include "fakes/fake_keyboard.h"
+#include "fakes/fake_printer.h"
+#include "fakes/fake_shell.h"
+#include "fakes/fake_time_zone_bias.h"
+#include "store/ini_file.h"
+#include "store/temp_folder.h"
+#include "ui/main_form.h"
+#include "ui/program.h"
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace glazolad::testing {
+
+struct ProgramRig {
+    TempFolder folder;
+    FakeDisplay display;
+    FakeSpeaker speaker;
+    RecordingMessages messages;
+    FakeClock clock;
+    FakeKeyboard keyboard;
+    FakeAutostart autostart;
+    RecordingShell shell;
+    FakeTimeZoneBias timeZoneBias;
+    RecordingPrinter printer;
+    ui::Services services{display,   speaker, messages,     clock,   keyboard,
+                          autostart, shell,   timeZoneBias, printer, folder.file("glazolad")};
+    std::unique_ptr<ui::Program> program;
+
+    ProgramRig() { clock.time = {2016, 6, 21, 12, 0, 0}; }
+
+    std::string iniPath() const { return folder.file("Settings.ini"); }
+
+    void writeIni(const std::string& text) const {
+        std::ofstream(iniPath(), std::ios::binary) << text;
+    }
+
+    struct IniValue {
+        std::string section, key, value;
+    };
+    // Settings.ini as a program run from scratch writes it at exit, with the
+    // given values changed afterwards. The program that wrote it is gone.
+    void seedIni(const std::vector<IniValue>& values) {
+        start().unload();
+        program.reset();
+        for (const auto& v : values) {
+            WriteIni(iniPath(), v.section, v.key, v.value);
+        }
+        display.loaded.clear();
+        messages.shown.clear();
+        shell.opened.clear();
+        autostart.calls.clear();
+    }
+
+    // A new program (not started: its main window does not exist yet).
+    ui::Program& make() {
+        return make(ui::ProgramValues{"https://site.example/",
+                                      "https://site.example/new/",
+                                      "https://site.example/error/",
+                                      "mail@site.example",
+                                      {}});
+    }
+    ui::Program& make(ui::ProgramValues values) {
+        values.INI_Path = iniPath();
+        program = std::make_unique<ui::Program>(services, std::move(values));
+        return *program;
+    }
+
+    // The program started as main() starts it: the main window created and
+    // loaded (which creates the other windows hidden).
+    ui::MainForm& start() {
+        if (!program) {
+            make();
+        }
+        return program->Main_form.get();
+    }
+};
+
+} // namespace glazolad::testing

@@ -1,0 +1,807 @@
+// The settings window on fakes: loading, the lighting and monitor panels,
+// the poll, the period sliders' preview, the global corrections, the
+// location panel and the close sequence.
+
+#include "settings_windows_rig.h"
+
+#include "engine/period_values.h"
+#include "store/ini_file.h"
+#include "ui/choose_city_form.h"
+#include "ui/correct_form.h"
+
+#include <QStyle>
+#include <QStyleOptionSlider>
+
+#include <gtest/gtest.h>
+
+namespace glazolad {
+namespace {
+
+using testing::click;
+using testing::openSettings;
+using testing::ProgramRig;
+using testing::rampOf;
+using testing::readPeriods;
+using testing::settingsFile;
+using testing::startWith;
+using testing::typeInto;
+using ui::SettingsForm;
+using Option = toolkit::OptionButton* SettingsForm::*;
+
+// The eight positions (brightness then contrast; morning, day, evening,
+// night) that the derivation gives for a room.
+std::vector<int> derived(const PeriodInputs& inputs) {
+    const auto out = derivePeriodPositions(inputs);
+    EXPECT_TRUE(out.ok());
+    return {out.value.position.begin(), out.value.position.end()};
+}
+
+std::vector<int> clampedToSliders(std::vector<int> positions) {
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        positions[i] = std::clamp(positions[i], 0, i < 4 ? 200 : 300);
+    }
+    return positions;
+}
+
+int comboItems(const toolkit::ComboBox& combo) {
+    return combo.count();
+}
+
+// ---- Loading ----
+
+TEST(SettingsFormLoad, NoFileGivesTheDesignValues) {
+    ProgramRig rig;
+    rig.start();
+    SettingsForm& s = rig.program->Settings_form.get();
+    EXPECT_FALSE(s.isVisible());
+    for (Option o :
+         {&SettingsForm::Option_natural_close, &SettingsForm::Option_natural_far,
+          &SettingsForm::Option_natural_off, &SettingsForm::Option_artificial_close,
+          &SettingsForm::Option_artificial_far, &SettingsForm::Option_artificial_off,
+          &SettingsForm::Option_intensity_office, &SettingsForm::Option_intensity_chandelier,
+          &SettingsForm::Option_intensity_lamp, &SettingsForm::Option_monitor_crt,
+          &SettingsForm::Option_monitor_lcd}) {
+        EXPECT_FALSE((s.*o)->value()) << (s.*o)->name().toStdString();
+    }
+    EXPECT_TRUE(toolkit::ownEnabled(*s.Option_monitor_lcd));
+    EXPECT_TRUE(toolkit::ownEnabled(*s.Option_monitor_crt));
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             s.Label_monitor_brightness, s.Combo_monitor_brightness_candel, s.Command_brightness,
+             s.Label_monitor_contrast, s.Combo_monitor_contrast_candel, s.Command_contrast,
+             s.Check_monitor_up, s.Text_persent, s.Label_monitor_percent}) {
+        EXPECT_FALSE(toolkit::ownEnabled(*w)) << w->objectName().toStdString();
+    }
+    EXPECT_EQ(s.Combo_monitor_brightness_candel->text(), "Яркость");
+    EXPECT_EQ(s.Combo_monitor_contrast_candel->text(), "Контрастность");
+    EXPECT_EQ(comboItems(*s.Combo_monitor_brightness_candel), 0);
+    EXPECT_EQ(comboItems(*s.Combo_monitor_contrast_candel), 0);
+    EXPECT_EQ(s.Text_cityname->text(), "Москва");
+    EXPECT_EQ(s.Text_width->text(), "55,75");
+    EXPECT_EQ(s.Text_longitude->text(), "37,62");
+    EXPECT_EQ(s.Text_time_zone->text(), "+3");
+    EXPECT_EQ(s.Text_persent->text(), "1");
+    EXPECT_EQ(s.Text_brightness->text(), "0");
+    EXPECT_EQ(s.Text_contrast->text(), "0");
+    EXPECT_EQ(s.Slider_day_brightness->maximum(), 200);
+    EXPECT_EQ(s.Slider_day_contrast->maximum(), 300);
+    EXPECT_EQ(s.Slider_day_contrast->pageStep(), 5);
+    EXPECT_EQ(s.Label_night_contrast_count->caption(), "0");
+    EXPECT_EQ(s.Timer_correct_candel->interval(), 30);
+    EXPECT_EQ(s.windowTitle(), "Настройки");
+}
+
+TEST(SettingsFormLoad, RunsNoRecomputationOfTheOptionsAndClearsNoLoadedValue) {
+    ProgramRig rig;
+    startWith(rig, settingsFile({{"Settings_form_Option_monitor_crt", "True"},
+                                 {"Settings_form_Combo_monitor_brightness_candel", "120:1"},
+                                 {"Settings_form_Combo_monitor_contrast_candel", "500:1"},
+                                 {"Settings_form_Option_natural_far", "True"},
+                                 {"Settings_form_Option_artificial_far", "True"},
+                                 {"Settings_form_Option_intensity_chandelier", "True"},
+                                 {"Settings_form_Check_monitor_up", "1"},
+                                 {"Settings_form_Text_brightness", "-10"},
+                                 {"Settings_form_Slider_morning_brightness", "11"},
+                                 {"Settings_form_Slider_day_brightness", "12"},
+                                 {"Settings_form_Slider_evening_brightness", "13"},
+                                 {"Settings_form_Slider_night_brightness", "14"},
+                                 {"Settings_form_Slider_morning_contrast", "15"},
+                                 {"Settings_form_Slider_day_contrast", "16"},
+                                 {"Settings_form_Slider_evening_contrast", "17"},
+                                 {"Settings_form_Slider_night_contrast", "18"}}));
+    EXPECT_TRUE(rig.messages.shown.empty()) << rig.messages.shown.front();
+    SettingsForm& s = rig.program->Settings_form.get();
+    // The monitor type filled the lists and kept the loaded texts.
+    EXPECT_EQ(s.Combo_monitor_brightness_candel->text(), "120:1");
+    EXPECT_EQ(s.Combo_monitor_contrast_candel->text(), "500:1");
+    EXPECT_EQ(comboItems(*s.Combo_monitor_brightness_candel), 7);
+    EXPECT_EQ(comboItems(*s.Combo_monitor_contrast_candel), 3);
+    EXPECT_TRUE(toolkit::ownEnabled(*s.Combo_monitor_brightness_candel));
+    EXPECT_TRUE(toolkit::ownEnabled(*s.Check_monitor_up));
+    EXPECT_EQ(s.Check_monitor_up->value(), 1);
+    // The artificial light gave the intensity panel its state.
+    EXPECT_TRUE(toolkit::ownEnabled(*s.Intensity));
+    EXPECT_FALSE(toolkit::ownEnabled(*s.Option_intensity_office));
+    EXPECT_TRUE(s.Option_intensity_chandelier->value());
+    // The saved positions survive: the option clicks recomputed nothing and
+    // the second pass put the sliders back after the global correction's.
+    EXPECT_EQ(readPeriods(s).sliders, (std::vector<int>{11, 12, 13, 14, 15, 16, 17, 18}));
+    // The global correction did recompute while loading, when only it was
+    // loaded: its labels show the room of the design values, less 10.
+    EXPECT_EQ(readPeriods(s).labels, testing::asLabels({68, 90, 73, 46, 96, 100, 100, 91}));
+    EXPECT_EQ(s.Text_brightness->text(), "-10");
+    // The ageing switch's Click while loading stored no date.
+    EXPECT_EQ(ReadIni(rig.iniPath(), "Program_Settings", "Monitor_Up_Date"), "");
+}
+
+// ---- The worked table, through the window as a user fills it in ----
+
+struct WorkedRow {
+    const char* what;
+    std::vector<Option> clicks;
+    Option monitor; // nullptr: no type chosen
+    const char* brightness;
+    const char* contrast;
+    const char* globalBrightness; // typed into Text_brightness, "" leaves it
+    const char* globalContrast;
+    std::vector<int> expected; // brightness M, D, E, N, then contrast M, D, E, N
+};
+
+class SettingsFormWorkedTable : public ::testing::TestWithParam<WorkedRow> {};
+
+TEST_P(SettingsFormWorkedTable, SlidersAndLabelsReadBack) {
+    const WorkedRow& row = GetParam();
+    ProgramRig rig;
+    startWith(rig, settingsFile());
+    SettingsForm& s = openSettings(rig);
+    for (Option o : row.clicks) {
+        ASSERT_TRUE((s.*o)->isEnabled()) << (s.*o)->name().toStdString();
+        click(*(s.*o));
+        ASSERT_TRUE((s.*o)->value()) << (s.*o)->name().toStdString();
+    }
+    if (row.monitor) {
+        click(*(s.*row.monitor));
+        typeInto(*s.Combo_monitor_brightness_candel->lineEdit(), row.brightness);
+        ASSERT_TRUE(s.Timer_correct_candel->fire());
+        typeInto(*s.Combo_monitor_contrast_candel->lineEdit(), row.contrast);
+        ASSERT_TRUE(s.Timer_correct_candel->fire());
+    }
+    if (*row.globalBrightness) {
+        // Typed as a user who puts the sign in front last.
+        typeInto(*s.Text_brightness, QString::fromUtf8(row.globalBrightness).remove('-'));
+        if (row.globalBrightness[0] == '-') {
+            QTest::keyClick(s.Text_brightness, Qt::Key_Home);
+            QTest::keyClicks(s.Text_brightness, "-");
+        }
+        ASSERT_EQ(s.Text_brightness->text(), row.globalBrightness);
+    }
+    if (*row.globalContrast) {
+        typeInto(*s.Text_contrast, row.globalContrast);
+        ASSERT_EQ(s.Text_contrast->text(), row.globalContrast);
+    }
+    const auto reading = readPeriods(s);
+    EXPECT_EQ(reading.sliders, row.expected);
+    EXPECT_EQ(reading.labels, testing::asLabels(row.expected));
+    EXPECT_TRUE(rig.messages.shown.empty()) << rig.messages.shown.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WorkedRows, SettingsFormWorkedTable,
+    ::testing::Values(
+        WorkedRow{
+            "NothingChosen", {}, nullptr, "", "", "", "", {78, 100, 83, 56, 96, 100, 100, 91}},
+        WorkedRow{"FarFarChandelierLcdAtTheNorms",
+                  {&SettingsForm::Option_natural_far, &SettingsForm::Option_artificial_far,
+                   &SettingsForm::Option_intensity_chandelier},
+                  &SettingsForm::Option_monitor_lcd,
+                  "300:1",
+                  "500:1",
+                  "",
+                  "",
+                  {58, 75, 64, 42, 87, 91, 92, 83}},
+        WorkedRow{"FarFarChandelierLcdBrighterThanTheNorm",
+                  {&SettingsForm::Option_natural_far, &SettingsForm::Option_artificial_far,
+                   &SettingsForm::Option_intensity_chandelier},
+                  &SettingsForm::Option_monitor_lcd,
+                  "500:1",
+                  "500:1",
+                  "",
+                  "",
+                  {35, 45, 38, 25, 87, 91, 92, 83}},
+        WorkedRow{"CloseCloseLampCrt",
+                  {&SettingsForm::Option_natural_close, &SettingsForm::Option_artificial_close,
+                   &SettingsForm::Option_intensity_lamp},
+                  &SettingsForm::Option_monitor_crt,
+                  "120:1",
+                  "500:1",
+                  "",
+                  "",
+                  {68, 88, 74, 49, 90, 95, 96, 86}},
+        WorkedRow{"NoDaylightNoLight",
+                  {&SettingsForm::Option_natural_off, &SettingsForm::Option_artificial_off},
+                  nullptr,
+                  "",
+                  "",
+                  "",
+                  "",
+                  {39, 50, 44, 28, 86, 90, 91, 82}},
+        WorkedRow{"OfficeNearAWindow",
+                  {&SettingsForm::Option_artificial_close, &SettingsForm::Option_intensity_office,
+                   &SettingsForm::Option_natural_close},
+                  nullptr,
+                  "",
+                  "",
+                  "",
+                  "",
+                  {82, 105, 86, 58, 100, 105, 105, 95}},
+        WorkedRow{"CloseCloseLampCrtWithGlobalCorrections",
+                  {&SettingsForm::Option_natural_close, &SettingsForm::Option_artificial_close,
+                   &SettingsForm::Option_intensity_lamp},
+                  &SettingsForm::Option_monitor_crt,
+                  "120:1",
+                  "500:1",
+                  "-10",
+                  "20",
+                  {58, 78, 64, 39, 110, 115, 116, 106}}),
+    [](const ::testing::TestParamInfo<WorkedRow>& info) { return std::string(info.param.what); });
+
+// ---- Lighting panels ----
+
+TEST(SettingsFormLighting, OptionsRecomputeOnlyWhileTheWindowIsShown) {
+    ProgramRig rig;
+    startWith(rig, settingsFile());
+    SettingsForm& s = rig.program->Settings_form.get();
+    s.Option_natural_off->setValue(true);
+    s.Option_artificial_off->setValue(true);
+    EXPECT_EQ(readPeriods(s).sliders, std::vector<int>(8, 0)); // hidden: nothing
+    openSettings(rig);
+    EXPECT_EQ(readPeriods(s).sliders, (std::vector<int>{39, 50, 44, 28, 86, 90, 91, 82}));
+    // Natural off alone is one subtraction among others.
+    click(*s.Option_artificial_close);
+    EXPECT_EQ(s.Slider_day_brightness->value(), 100 - 25 - 3);
+    EXPECT_EQ(s.Slider_day_contrast->value(), 100 - 5 - 1);
+}
+
+TEST(SettingsFormLighting, IntensityPanelFollowsTheArtificialLight) {
+    ProgramRig rig;
+    startWith(rig, settingsFile());
+    SettingsForm& s = openSettings(rig);
+    click(*s.Option_artificial_close);
+    click(*s.Option_intensity_lamp);
+    // No light: the panel and its options disabled, none selected.
+    click(*s.Option_artificial_off);
+    EXPECT_FALSE(toolkit::ownEnabled(*s.Intensity));
+    EXPECT_FALSE(toolkit::ownEnabled(*s.Label_intensity));
+    for (auto* o :
+         {s.Option_intensity_office, s.Option_intensity_chandelier, s.Option_intensity_lamp}) {
+        EXPECT_FALSE(toolkit::ownEnabled(*o));
+        EXPECT_FALSE(o->value());
+    }
+    // Near the light: all three back, still none selected.
+    click(*s.Option_artificial_close);
+    EXPECT_TRUE(toolkit::ownEnabled(*s.Intensity));
+    for (auto* o :
+         {s.Option_intensity_office, s.Option_intensity_chandelier, s.Option_intensity_lamp}) {
+        EXPECT_TRUE(o->isEnabled());
+        EXPECT_FALSE(o->value());
+    }
+    // Far from it with office lamps chosen: they stay chosen, disabled, and
+    // still count (office lamps ignore the far options).
+    click(*s.Option_intensity_office);
+    click(*s.Option_artificial_far);
+    EXPECT_TRUE(s.Option_intensity_office->value());
+    EXPECT_FALSE(toolkit::ownEnabled(*s.Option_intensity_office));
+    EXPECT_TRUE(s.Option_intensity_chandelier->isEnabled());
+    EXPECT_TRUE(s.Option_intensity_lamp->isEnabled());
+    EXPECT_EQ(s.Slider_day_brightness->value(), 100);
+    EXPECT_TRUE(rig.messages.shown.empty());
+}
+
+// ---- Monitor panel ----
+
+TEST(SettingsFormMonitor, LcdWhileShownRefillsTheListsWithThePlaceholdersBack) {
+    ProgramRig rig;
+    startWith(rig, settingsFile({{"Settings_form_Option_monitor_crt", "True"},
+                                 {"Settings_form_Combo_monitor_brightness_candel", "120:1"},
+                                 {"Settings_form_Combo_monitor_contrast_candel", "500:1"},
+                                 {"Settings_form_Check_monitor_up", "1"}}));
+    SettingsForm& s = openSettings(rig);
+    const auto before = readPeriods(s);
+    click(*s.Option_monitor_lcd);
+    EXPECT_EQ(comboItems(*s.Combo_monitor_brightness_candel), 21);
+    EXPECT_EQ(comboItems(*s.Combo_monitor_contrast_candel), 13);
+    EXPECT_EQ(s.Combo_monitor_brightness_candel->itemText(0), "200:1");
+    EXPECT_EQ(s.Combo_monitor_brightness_candel->itemText(20), "1200:1");
+    EXPECT_EQ(s.Combo_monitor_contrast_candel->itemText(12), "1500:1");
+    EXPECT_EQ(s.Combo_monitor_brightness_candel->text(), "Яркость");
+    EXPECT_EQ(s.Combo_monitor_contrast_candel->text(), "Контрастность");
+    EXPECT_EQ(s.Check_monitor_up->value(), 0);
+    EXPECT_FALSE(toolkit::ownEnabled(*s.Check_monitor_up));
+    EXPECT_FALSE(toolkit::ownEnabled(*s.Text_persent));
+    EXPECT_FALSE(toolkit::ownEnabled(*s.Label_monitor_percent));
+    // Nothing recomputed, not even by the next tick: the placeholders are no
+    // values.
+    s.Timer_correct_candel->fire();
+    EXPECT_EQ(readPeriods(s).sliders, before.sliders);
+    // Back to CRT: 7 and 3 items, ageing controls enabled.
+    click(*s.Option_monitor_crt);
+    EXPECT_EQ(comboItems(*s.Combo_monitor_brightness_candel), 7);
+    EXPECT_EQ(comboItems(*s.Combo_monitor_contrast_candel), 3);
+    EXPECT_TRUE(toolkit::ownEnabled(*s.Check_monitor_up));
+    EXPECT_TRUE(rig.messages.shown.empty());
+}
+
+TEST(SettingsFormMonitor, UnknownButtonsPutInTypicalValuesForThePollToApply) {
+    struct Case {
+        Option type;
+        int year;
+        const char* brightness;
+    };
+    for (const Case& c : {Case{&SettingsForm::Option_monitor_lcd, 2016, "500:1"},
+                          Case{&SettingsForm::Option_monitor_lcd, 2024, "900:1"},
+                          Case{&SettingsForm::Option_monitor_crt, 2024, "120:1"}}) {
+        ProgramRig rig;
+        rig.clock.time = {c.year, 3, 1, 12, 0, 0};
+        startWith(rig, settingsFile());
+        SettingsForm& s = openSettings(rig);
+        click(*(s.*c.type));
+        s.Slider_day_brightness->setValue(3); // by hand: kept until a recomputation
+        click(*s.Command_brightness);
+        click(*s.Command_contrast);
+        EXPECT_EQ(s.Combo_monitor_brightness_candel->text(), c.brightness) << c.year;
+        EXPECT_EQ(s.Combo_monitor_contrast_candel->text(), "500:1");
+        EXPECT_EQ(s.Slider_day_brightness->value(), 3); // the text only
+        s.Timer_correct_candel->fire();
+        EXPECT_NE(s.Slider_day_brightness->value(), 3);
+        EXPECT_EQ(s.Combo_monitor_brightness_candel->tag(), c.brightness);
+        EXPECT_EQ(s.Combo_monitor_contrast_candel->tag(), "500:1");
+    }
+}
+
+TEST(SettingsFormMonitor, ATypedValueAppliesWithinOneTickAndAnIncompleteOneOnlyAtFocusLoss) {
+    ProgramRig rig;
+    startWith(rig, settingsFile({{"Settings_form_Option_natural_far", "True"},
+                                 {"Settings_form_Option_artificial_far", "True"},
+                                 {"Settings_form_Option_intensity_chandelier", "True"},
+                                 {"Settings_form_Option_monitor_lcd", "True"},
+                                 {"Settings_form_Combo_monitor_brightness_candel", "300:1"},
+                                 {"Settings_form_Combo_monitor_contrast_candel", "500:1"}}));
+    SettingsForm& s = openSettings(rig);
+    ASSERT_EQ(readPeriods(s).sliders, (std::vector<int>{58, 75, 64, 42, 87, 91, 92, 83}));
+
+    PeriodInputs room;
+    room.options = {NaturalLight::Far, ArtificialLight::Far, LightIntensity::Chandelier};
+    room.monitor = MonitorType::Lcd;
+    room.rated_brightness = "450:1";
+    room.rated_contrast = "500:1";
+
+    typeInto(*s.Combo_monitor_brightness_candel->lineEdit(), "450:1");
+    ASSERT_TRUE(s.Combo_monitor_brightness_candel->hasFocus());
+    s.Timer_correct_candel->fire();
+    EXPECT_EQ(readPeriods(s).sliders, derived(room));
+    EXPECT_EQ(s.Combo_monitor_brightness_candel->tag(), "450:1");
+    EXPECT_TRUE(s.Combo_monitor_brightness_candel->hasFocus());
+
+    // A hand-moved slider stays until something recomputes: the next ticks
+    // find the text applied already; leaving the box applies it again.
+    s.Slider_day_brightness->setValue(3);
+    s.Timer_correct_candel->fire();
+    EXPECT_EQ(s.Slider_day_brightness->value(), 3);
+    s.Text_cityname->setFocus();
+    EXPECT_EQ(readPeriods(s).sliders, derived(room));
+
+    // "450" is not a value yet: the ticks leave it, the focus loss replaces it.
+    typeInto(*s.Combo_monitor_brightness_candel->lineEdit(), "450");
+    s.Slider_day_brightness->setValue(3);
+    s.Timer_correct_candel->fire();
+    EXPECT_EQ(s.Combo_monitor_brightness_candel->text(), "450");
+    EXPECT_EQ(s.Slider_day_brightness->value(), 3);
+    s.Text_cityname->setFocus();
+    EXPECT_EQ(s.Combo_monitor_brightness_candel->text(), "Яркость");
+    EXPECT_EQ(s.Slider_day_brightness->value(), 3);
+    EXPECT_TRUE(rig.messages.shown.empty());
+}
+
+TEST(SettingsFormMonitor, TextsOfTheWrongFormBecomeThePlaceholderOnFocusLoss) {
+    ProgramRig rig;
+    startWith(rig, settingsFile({{"Settings_form_Option_monitor_lcd", "True"}}));
+    SettingsForm& s = openSettings(rig);
+    for (const char* text : {"450:2", "abc:1", ":1", "450:1:1", "450,5:1 ", "450"}) {
+        for (toolkit::ComboBox* combo :
+             {s.Combo_monitor_brightness_candel, s.Combo_monitor_contrast_candel}) {
+            typeInto(*combo->lineEdit(), text);
+            s.Timer_correct_candel->fire();
+            EXPECT_EQ(combo->text(), text); // the poll leaves it alone
+            s.Text_cityname->setFocus();
+            EXPECT_EQ(combo->text(),
+                      combo == s.Combo_monitor_brightness_candel ? "Яркость" : "Контрастность")
+                << text;
+        }
+    }
+    // An emptied box too.
+    s.Combo_monitor_contrast_candel->setFocus();
+    s.Combo_monitor_contrast_candel->lineEdit()->clear();
+    s.Text_cityname->setFocus();
+    EXPECT_EQ(s.Combo_monitor_contrast_candel->text(), "Контрастность");
+    EXPECT_TRUE(rig.messages.shown.empty());
+}
+
+TEST(SettingsFormMonitor, AHiddenWindowAppliesNothingOnFocusLoss) {
+    ProgramRig rig;
+    startWith(rig, settingsFile({{"Settings_form_Option_monitor_lcd", "True"}}));
+    SettingsForm& s = rig.program->Settings_form.get();
+    s.Combo_monitor_brightness_candel->setText("400:1");
+    s.Combo_monitor_brightness_candel_LostFocus();
+    EXPECT_EQ(s.Combo_monitor_brightness_candel->tag(), "");
+    EXPECT_EQ(readPeriods(s).sliders, std::vector<int>(8, 0));
+    // The poll of a hidden window stops itself.
+    s.Timer_correct_candel->setEnabled(true);
+    s.Timer_correct_candel->fire();
+    EXPECT_FALSE(s.Timer_correct_candel->enabled());
+    EXPECT_EQ(readPeriods(s).sliders, std::vector<int>(8, 0));
+}
+
+TEST(SettingsFormMonitor, AgeingSwitchStoresTodayOnlyWhenTickedOnAShownWindow) {
+    ProgramRig rig;
+    rig.clock.time = {2016, 4, 30, 9, 0, 0};
+    startWith(rig, settingsFile({{"Settings_form_Option_monitor_crt", "True"}}));
+    SettingsForm& s = openSettings(rig);
+    click(*s.Check_monitor_up);
+    ASSERT_EQ(s.Check_monitor_up->value(), 1);
+    EXPECT_EQ(ReadIni(rig.iniPath(), "Program_Settings", "Monitor_Up_Date"), "30.04.2016");
+    rig.clock.time = {2016, 5, 2, 9, 0, 0};
+    click(*s.Check_monitor_up); // unticked: the date stays
+    EXPECT_EQ(ReadIni(rig.iniPath(), "Program_Settings", "Monitor_Up_Date"), "30.04.2016");
+    click(*s.Check_monitor_up); // ticked again: the count starts anew
+    EXPECT_EQ(ReadIni(rig.iniPath(), "Program_Settings", "Monitor_Up_Date"), "02.05.2016");
+}
+
+TEST(SettingsFormMonitor, AgeingStepIsHeldToPercent) {
+    ProgramRig rig;
+    startWith(rig, settingsFile({{"Settings_form_Option_monitor_crt", "True"}}));
+    SettingsForm& s = openSettings(rig);
+    typeInto(*s.Text_persent, "150");
+    EXPECT_EQ(s.Text_persent->text(), "100");
+    typeInto(*s.Text_persent, "x");
+    EXPECT_EQ(s.Text_persent->text(), "0");
+    s.Text_persent->setText("-5");
+    EXPECT_EQ(s.Text_persent->text(), "0");
+    s.Text_persent->setFocus();
+    s.Text_persent->selectAll();
+    QTest::keyClicks(s.Text_persent, "1234");
+    EXPECT_EQ(s.Text_persent->text(), "100"); // "123" held to 100, a fourth refused
+}
+
+// ---- The poll and the preview of a period slider ----
+
+QPoint handleCentre(const toolkit::Slider& slider) {
+    QStyleOptionSlider opt;
+    opt.initFrom(&slider);
+    opt.orientation = slider.orientation();
+    opt.minimum = slider.minimum();
+    opt.maximum = slider.maximum();
+    opt.sliderPosition = slider.sliderPosition();
+    opt.sliderValue = slider.value();
+    opt.subControls = QStyle::SC_All;
+    return slider.style()
+        ->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, &slider)
+        .center();
+}
+
+TEST(SettingsFormPreview, HoldingASliderShowsItsPairAndTheTickAfterReleaseGivesNeutral) {
+    ProgramRig rig;
+    startWith(rig, settingsFile());
+    SettingsForm& s = openSettings(rig);
+    s.Slider_night_brightness->setValue(70);
+    s.Slider_night_contrast->setValue(150);
+    const auto loads = rig.display.loaded.size();
+
+    const QPoint start = handleCentre(*s.Slider_night_contrast);
+    QTest::mousePress(s.Slider_night_contrast, Qt::LeftButton, {}, start);
+    EXPECT_EQ(s.Timer_correct_candel->tag(), "stop");
+    QTest::mouseMove(s.Slider_night_contrast, start - QPoint(40, 0));
+    const int held = s.Slider_night_contrast->value();
+    ASSERT_LT(held, 150);
+    ASSERT_GT(rig.display.loaded.size(), loads);
+    EXPECT_EQ(rig.display.loaded.back(), rampOf(70, held));
+    EXPECT_EQ(s.Label_night_contrast_count->caption(), QString::number(held));
+    EXPECT_EQ(s.Text_contrast->tag(), QString::number(held));
+    // While the button is down the ticks end nothing.
+    s.Timer_correct_candel->fire();
+    s.Timer_correct_candel->fire();
+    EXPECT_EQ(rig.display.loaded.back(), rampOf(70, held));
+
+    QTest::mouseRelease(s.Slider_night_contrast, Qt::LeftButton, {}, start - QPoint(40, 0));
+    EXPECT_EQ(s.Timer_correct_candel->tag(), "");
+    EXPECT_EQ(rig.display.loaded.back(), rampOf(70, held)); // until the tick
+    s.Timer_correct_candel->fire();
+    EXPECT_EQ(rig.display.loaded.back(), neutralRamp());
+    EXPECT_EQ(s.Text_contrast->tag(), "");
+    EXPECT_EQ(s.Slider_night_contrast->value(), held);
+    // Nothing more to end.
+    const auto after = rig.display.loaded.size();
+    s.Timer_correct_candel->fire();
+    EXPECT_EQ(rig.display.loaded.size(), after);
+}
+
+TEST(SettingsFormPreview, AnArrowKeyChangesTheScreenForOneTickOnly) {
+    ProgramRig rig;
+    startWith(rig, settingsFile());
+    SettingsForm& s = openSettings(rig);
+    s.Slider_evening_contrast->setValue(100);
+    s.Slider_evening_brightness->setValue(90);
+    s.Slider_evening_brightness->setFocus();
+    QTest::keyClick(s.Slider_evening_brightness, Qt::Key_Right);
+    EXPECT_EQ(s.Label_evening_brightness_count->caption(), "91");
+    EXPECT_EQ(rig.display.loaded.back(), rampOf(91, 100));
+    EXPECT_EQ(s.Text_brightness->tag(), "91");
+    s.Timer_correct_candel->fire();
+    EXPECT_EQ(rig.display.loaded.back(), neutralRamp());
+    EXPECT_EQ(s.Text_brightness->tag(), "");
+}
+
+TEST(SettingsFormPreview, StopHoldsBothTheComboApplyAndTheEndOfAPreview) {
+    ProgramRig rig;
+    startWith(rig, settingsFile({{"Settings_form_Option_monitor_lcd", "True"}}));
+    SettingsForm& s = openSettings(rig);
+    const auto sliders = readPeriods(s).sliders;
+    s.Slider_day_brightness->setFocus();
+    QTest::keyClick(s.Slider_day_brightness, Qt::Key_Left); // a preview mark
+    const GammaRamp previewed = rig.display.loaded.back();
+    s.Slider_day_brightness_MouseDown();
+    s.Combo_monitor_brightness_candel->setText("600:1");
+    s.Timer_correct_candel->fire();
+    EXPECT_EQ(rig.display.loaded.back(), previewed);
+    EXPECT_EQ(s.Slider_morning_brightness->value(), sliders[0]);
+    EXPECT_FALSE(s.Text_brightness->tag().isEmpty());
+    // The first tick after the release does both.
+    s.Slider_day_brightness_MouseUp();
+    s.Timer_correct_candel->fire();
+    EXPECT_EQ(rig.display.loaded.back(), neutralRamp());
+    EXPECT_EQ(s.Combo_monitor_brightness_candel->tag(), "600:1");
+    PeriodInputs room;
+    room.monitor = MonitorType::Lcd;
+    room.rated_brightness = "600:1";
+    EXPECT_EQ(readPeriods(s).sliders, derived(room));
+    EXPECT_NE(readPeriods(s).sliders, sliders);
+}
+
+// A message service whose box, like a real one, lets the poll tick while it
+// is open.
+class TickingMessages final : public MessageService {
+public:
+    toolkit::Timer* timer = nullptr;
+    std::vector<std::string> shown;
+    void show(const std::string& text) override {
+        shown.push_back(text);
+        if (timer && shown.size() < 10) {
+            timer->fire();
+        }
+    }
+};
+
+TEST(SettingsFormPreview, AFailingApplyShowsOneMessageWhileItsBoxIsOpen) {
+    ProgramRig rig;
+    TickingMessages messages;
+    ui::Services services{
+        rig.display,   rig.speaker, messages,         rig.clock,   rig.keyboard,
+        rig.autostart, rig.shell,   rig.timeZoneBias, rig.printer, rig.folder.file("glazolad")};
+    rig.writeIni(settingsFile({{"Settings_form_Option_monitor_lcd", "True"}}));
+    ui::Program program(services, ui::ProgramValues{"", "", "", "", rig.iniPath()});
+    program.Main_form.get();
+    program.Main_form->Command_settings_Click();
+    SettingsForm& s = program.Settings_form.get();
+    messages.timer = s.Timer_correct_candel;
+    s.Combo_monitor_brightness_candel->setText("0:1"); // a rated value of 0
+    s.Timer_correct_candel->fire();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].rfind("Ошибка функции Change_Sliders №11", 0), 0u)
+        << messages.shown[0];
+    EXPECT_EQ(s.Combo_monitor_brightness_candel->tag(), "0:1");
+}
+
+// ---- Global corrections ----
+
+TEST(SettingsFormCorrections, TypedCorrectionsAreHeldToTheirRangeAndMoveTheirFourSliders) {
+    ProgramRig rig;
+    startWith(rig, settingsFile());
+    SettingsForm& s = openSettings(rig);
+    ASSERT_EQ(readPeriods(s).sliders, (std::vector<int>{78, 100, 83, 56, 96, 100, 100, 91}));
+    typeInto(*s.Text_brightness, "20");
+    EXPECT_EQ(readPeriods(s).sliders, (std::vector<int>{98, 120, 103, 76, 96, 100, 100, 91}));
+    typeInto(*s.Text_brightness, "250");
+    EXPECT_EQ(s.Text_brightness->text(), "200");
+    EXPECT_EQ(readPeriods(s).sliders, clampedToSliders({278, 300, 283, 256, 96, 100, 100, 91}));
+    typeInto(*s.Text_contrast, "-350");
+    EXPECT_EQ(s.Text_contrast->text(), "-300");
+    EXPECT_EQ(readPeriods(s).sliders, (std::vector<int>{200, 200, 200, 200, 0, 0, 0, 0}));
+    EXPECT_EQ(readPeriods(s).labels, testing::asLabels({200, 200, 200, 200, 0, 0, 0, 0}));
+    // Also while hidden.
+    rig.messages.shown.clear();
+    s.close();
+    SettingsForm& again = rig.program->Settings_form.get();
+    again.Text_brightness->setText("-100");
+    EXPECT_EQ(again.Slider_day_brightness->value(), 0);
+    again.Text_brightness->setText("10");
+    EXPECT_EQ(again.Slider_day_brightness->value(), 110);
+}
+
+TEST(SettingsFormCorrections, CorrectionButtonDisablesTheWindowUntilTheTableCloses) {
+    ProgramRig rig;
+    startWith(rig, settingsFile({{"Settings_form_Option_natural_far", "True"}}));
+    SettingsForm& s = openSettings(rig);
+    ASSERT_EQ(s.Slider_day_brightness->value(), 90);
+    click(*s.Command_correct);
+    EXPECT_FALSE(s.isEnabled());
+    ui::CorrectForm& correct = rig.program->Correct_form.get();
+    EXPECT_TRUE(correct.isVisible());
+    // A disabled window takes no input, its close box included.
+    s.close();
+    EXPECT_TRUE(s.isVisible());
+    typeInto(*correct.Text_brightness_natural_far, "20");
+    EXPECT_EQ(s.Slider_day_brightness->value(), 90); // not while it is open
+    correct.close();
+    EXPECT_TRUE(s.isEnabled());
+    EXPECT_EQ(s.Slider_day_brightness->value(), 80);
+    EXPECT_EQ(ReadIni(rig.iniPath(), "Correct_form", "Correct_form_Text_brightness_natural_far"),
+              "20");
+    EXPECT_TRUE(rig.messages.shown.empty());
+}
+
+// ---- Location panel ----
+
+TEST(SettingsFormLocation, FieldsAreHeldToTheirRanges) {
+    ProgramRig rig;
+    startWith(rig, settingsFile());
+    SettingsForm& s = openSettings(rig);
+    typeInto(*s.Text_width, "95");
+    EXPECT_EQ(s.Text_width->text(), "90");
+    typeInto(*s.Text_longitude, "-200");
+    EXPECT_EQ(s.Text_longitude->text(), "-180");
+    typeInto(*s.Text_time_zone, "13");
+    EXPECT_EQ(s.Text_time_zone->text(), "12");
+    typeInto(*s.Text_time_zone, "+5,5");
+    EXPECT_EQ(s.Text_time_zone->text(), "+5,"); // a fourth character is refused
+    // Typed key by key "1." reads as 1; set whole, the point becomes a comma.
+    typeInto(*s.Text_width, "1.5");
+    EXPECT_EQ(s.Text_width->text(), "15");
+    s.Text_width->setText("1.5");
+    EXPECT_EQ(s.Text_width->text(), "1,5");
+    typeInto(*s.Text_cityname, "Petaling Jaya, Selangor 12");
+    EXPECT_EQ(s.Text_cityname->text(), "Petaling Jaya, Selangor 12");
+}
+
+TEST(SettingsFormLocation, SystemTimeZoneFromTheBias) {
+    struct Case {
+        int bias;
+        const char* text;
+    };
+    for (const Case& c : {Case{-180, "+3"}, Case{300, "-5"}, Case{0, "0"}, Case{-330, "+5,5"},
+                          Case{-345, "+5,75"}, Case{210, "-3,5"}, Case{-840, "12"}}) {
+        ProgramRig rig;
+        startWith(rig, settingsFile({{"Settings_form_Text_time_zone", "-1"}}));
+        SettingsForm& s = openSettings(rig);
+        rig.timeZoneBias.bias = c.bias;
+        click(*s.Command_system_timezone);
+        EXPECT_EQ(s.Text_time_zone->text(), c.text) << c.bias;
+    }
+}
+
+TEST(SettingsFormLocation, AnUnreadableBiasIsReportedAndTheFieldKeepsItsText) {
+    ProgramRig rig;
+    startWith(rig, settingsFile({{"Settings_form_Text_time_zone", "+4"}}));
+    SettingsForm& s = openSettings(rig);
+    rig.timeZoneBias.bias.reset();
+    click(*s.Command_system_timezone);
+    ASSERT_EQ(rig.messages.shown.size(), 1u);
+    EXPECT_EQ(rig.messages.shown[0],
+              "Ошибка функции Command_system_timezone_Click №5, 'Недопустимый вызов процедуры "
+              "или аргумент', строка 1");
+    EXPECT_EQ(s.Text_time_zone->text(), "+4");
+}
+
+TEST(SettingsFormLocation, LocateOpensTheChooserOverADisabledWindow) {
+    ProgramRig rig;
+    startWith(rig, settingsFile());
+    SettingsForm& s = openSettings(rig);
+    click(*s.Command_locate);
+    EXPECT_FALSE(s.isEnabled());
+    ui::ChooseCityForm& chooser = rig.program->Choose_city_form.get();
+    EXPECT_TRUE(chooser.isVisible());
+    EXPECT_EQ(chooser.List_cities->listIndex(), -1);
+    // The settings window reacts to neither mouse nor keyboard meanwhile.
+    click(*s.Option_natural_close);
+    EXPECT_FALSE(s.Option_natural_close->value());
+    s.close();
+    EXPECT_TRUE(s.isVisible());
+}
+
+// ---- The close sequence ----
+
+TEST(SettingsFormClose, SwitchedOffLeavesTheNeutralRampAndRecordsTheClose) {
+    ProgramRig rig;
+    ui::MainForm& main = startWith(rig, settingsFile({{"Main_form_Check_settings_opened", "0"},
+                                                      {"Main_form_Option_automatic_mode", "True"},
+                                                      {"Main_form_Option_manual_mode", "False"}}));
+    SettingsForm& s = openSettings(rig);
+    EXPECT_FALSE(main.isEnabled());
+    ASSERT_EQ(rig.messages.shown.size(), 1u); // the first-opening message
+    s.Slider_day_brightness->setFocus();
+    QTest::keyClick(s.Slider_day_brightness, Qt::Key_PageDown); // a preview on the screen
+    ASSERT_NE(rig.display.loaded.back(), neutralRamp());
+    s.Slider_day_brightness->setValue(42);
+
+    s.close();
+    EXPECT_EQ(rig.display.loaded.back(), neutralRamp());
+    EXPECT_EQ(main.Check_settings_opened->value(), 1);
+    EXPECT_TRUE(main.isEnabled());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &main);
+    EXPECT_EQ(ReadIni(rig.iniPath(), "Settings_form", "Settings_form_Slider_day_brightness"), "42");
+    EXPECT_FALSE(rig.program->Settings_form.exists());
+    // The next use creates it again, hidden, from the file.
+    testing::runDeferredDeletes();
+    EXPECT_EQ(rig.program->Settings_form->Slider_day_brightness->value(), 42);
+    EXPECT_FALSE(rig.program->Settings_form->isVisible());
+}
+
+TEST(SettingsFormClose, AutomaticOnPutsTheCurrentPeriodOnTheScreen) {
+    ProgramRig rig;
+    rig.clock.time = {2016, 12, 21, 21, 0, 0}; // Moscow: night
+    ui::MainForm& main =
+        startWith(rig, settingsFile({{"Main_form_Option_automatic_mode", "True"},
+                                     {"Main_form_Option_manual_mode", "False"},
+                                     {"Main_form_Check_enabled", "1"},
+                                     {"Settings_form_Option_natural_far", "True"},
+                                     {"Settings_form_Option_artificial_far", "True"},
+                                     {"Settings_form_Option_intensity_chandelier", "True"},
+                                     {"Settings_form_Option_monitor_lcd", "True"},
+                                     {"Settings_form_Combo_monitor_brightness_candel", "300:1"},
+                                     {"Settings_form_Combo_monitor_contrast_candel", "500:1"}}));
+    ASSERT_EQ(main.Check_enabled->value(), 1);
+    SettingsForm& s = openSettings(rig);
+    ASSERT_EQ(s.Slider_night_brightness->value(), 42);
+    s.Slider_night_brightness->setFocus();
+    QTest::keyClick(s.Slider_night_brightness, Qt::Key_End);
+    s.Timer_correct_candel->fire(); // the preview ends: neutral
+    ASSERT_EQ(rig.display.loaded.back(), neutralRamp());
+    s.close();
+    EXPECT_EQ(rig.display.loaded.back(), rampOf(200, 83));
+    EXPECT_EQ(main.Slider_brightness->value(), 200);
+    EXPECT_TRUE(main.isEnabled());
+}
+
+TEST(SettingsFormClose, ManualOnFromTheTrayLeavesTheRampAndTheMainWindowHidden) {
+    ProgramRig rig;
+    ui::MainForm& main = startWith(rig, settingsFile({{"Main_form_Check_enabled", "1"},
+                                                      {"Main_form_Slider_brightness", "120"},
+                                                      {"Main_form_Slider_contrast", "80"}}));
+    ASSERT_EQ(rig.display.loaded.back(), rampOf(120, 80));
+    main.hide();
+    main.TrayMenu_Command_settings->trigger();
+    SettingsForm& s = rig.program->Settings_form.get();
+    ASSERT_TRUE(s.isVisible());
+    EXPECT_EQ(rig.display.loaded.back(), rampOf(120, 80));
+    const auto loads = rig.display.loaded.size();
+    s.close();
+    EXPECT_EQ(rig.display.loaded.size(), loads);
+    EXPECT_FALSE(main.isVisible());
+    EXPECT_TRUE(main.isEnabled());
+}
+
+TEST(SettingsFormClose, AtProgramEndItSavesButRecordsNothingAndGivesNothingBack) {
+    ProgramRig rig;
+    ui::MainForm& main = startWith(rig, settingsFile({{"Main_form_Check_settings_opened", "0"}}));
+    SettingsForm& s = rig.program->Settings_form.get();
+    s.Text_cityname->setText("Тверь");
+    main.setEnabled(false);
+    rig.display.loaded.clear();
+    rig.program->Settings_form.unload(); // closed while hidden, as at the end
+    EXPECT_EQ(main.Check_settings_opened->value(), 0);
+    EXPECT_FALSE(main.isEnabled());
+    ASSERT_EQ(rig.display.loaded.size(), 1u);
+    EXPECT_EQ(rig.display.loaded.back(), neutralRamp());
+    EXPECT_EQ(ReadIni(rig.iniPath(), "Settings_form", "Settings_form_Text_cityname"), "Тверь");
+}
+
+} // namespace
+} // namespace glazolad
