@@ -1,0 +1,108 @@
+# Installing Глазолад as desktop software, and its Debian package.
+#
+#   cmake --install BUILD --prefix PREFIX   puts into PREFIX:
+#     bin/glazolad, bin/glazolad-cli, bin/glazolad-guardian (the program finds
+#       its guardian beside itself)
+#     share/applications/glazolad.desktop
+#     share/icons/hicolor/scalable/apps/glazolad.svg and
+#       share/icons/hicolor/NxN/apps/glazolad.png at 16..256 px
+#     share/man/man1/glazolad-cli.1.gz
+#     share/doc/glazolad/README.md
+#   cpack -G DEB (in BUILD)                 makes glazolad_VERSION_ARCH.deb
+#
+# An installed program keeps its settings in ~/.config/glazolad/Settings.ini:
+# its folder is not the user's to write.
+
+include(GNUInstallDirs)
+
+set(GLAZOLAD_ICON_SIZES 16 22 24 32 48 64 128 256)
+set(GLAZOLAD_ICON_SVG ${PROJECT_SOURCE_DIR}/ui/icons/glazolad.svg)
+set(GLAZOLAD_PACKAGING_OUT ${PROJECT_BINARY_DIR}/packaging)
+
+# The icon theme's PNGs, drawn from the SVG by the same renderer the program
+# draws its window icon with.
+add_executable(glazolad-render-icon ${PROJECT_SOURCE_DIR}/packaging/render_icon.cpp)
+target_link_libraries(glazolad-render-icon PRIVATE Qt6::Svg Qt6::Gui)
+set_target_properties(glazolad-render-icon PROPERTIES AUTOMOC OFF)
+
+set(glazolad_icon_pngs)
+foreach(size IN LISTS GLAZOLAD_ICON_SIZES)
+  list(APPEND glazolad_icon_pngs ${GLAZOLAD_PACKAGING_OUT}/icons/${size}x${size}/glazolad.png)
+endforeach()
+add_custom_command(
+  OUTPUT ${glazolad_icon_pngs}
+  COMMAND glazolad-render-icon ${GLAZOLAD_ICON_SVG} ${GLAZOLAD_PACKAGING_OUT}/icons
+          ${GLAZOLAD_ICON_SIZES}
+  DEPENDS glazolad-render-icon ${GLAZOLAD_ICON_SVG}
+  COMMENT "Drawing the icon theme's PNGs"
+  VERBATIM)
+
+# The man page, compressed as Debian keeps them (-n: no name or time stamp in
+# the archive, so the same page gives the same bytes).
+set(glazolad_man_page ${GLAZOLAD_PACKAGING_OUT}/glazolad-cli.1.gz)
+find_program(GLAZOLAD_GZIP gzip REQUIRED)
+add_custom_command(
+  OUTPUT ${glazolad_man_page}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${GLAZOLAD_PACKAGING_OUT}
+  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/packaging/glazolad-cli.1
+          ${GLAZOLAD_PACKAGING_OUT}/glazolad-cli.1
+  COMMAND ${GLAZOLAD_GZIP} -9 -n -f ${GLAZOLAD_PACKAGING_OUT}/glazolad-cli.1
+  DEPENDS ${PROJECT_SOURCE_DIR}/packaging/glazolad-cli.1
+  COMMENT "Compressing the man page of glazolad-cli"
+  VERBATIM)
+
+add_custom_target(glazolad_install_files ALL DEPENDS ${glazolad_icon_pngs} ${glazolad_man_page})
+
+set(glazolad_programs glazolad glazolad-cli)
+if(TARGET glazolad-guardian)
+  list(APPEND glazolad_programs glazolad-guardian)
+endif()
+install(TARGETS ${glazolad_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+install(FILES ${PROJECT_SOURCE_DIR}/data/glazolad.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${GLAZOLAD_ICON_SVG}
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+foreach(size IN LISTS GLAZOLAD_ICON_SIZES)
+  install(FILES ${GLAZOLAD_PACKAGING_OUT}/icons/${size}x${size}/glazolad.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+endforeach()
+install(FILES ${glazolad_man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# ---- The Debian package ----
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME glazolad)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "Глазолад")
+set(CPACK_PACKAGE_CONTACT "Глазолад <support@glazolad.example>")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Глазолад <support@glazolad.example>")
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${GLAZOLAD_URL_SITE}")
+# The first line is the short description; CPack indents the rest as dpkg
+# wants it, an empty line making a new paragraph.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+    "screen brightness and contrast by gamma ramp, from the tray
+Глазолад changes the brightness and contrast of the whole screen in
+software: it turns two percentages into a gamma ramp and loads it on every
+CRTC through X11 RandR. By hand with two sliders, or through the day from
+the sunrise and sunset of the user's place, the room's lighting and the
+monitor. ESC + D gives the neutral screen back from anywhere, and every exit
+puts it back. The interface is in Russian.
+
+glazolad-cli loads, resets and shows the ramp from a terminal.")
+# The libraries come from dpkg-shlibdeps; Qt's X11 platform plugin is loaded
+# at run time, so no library link names it.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+# xdg-open opens the web pages and the mail address; Qt draws no text
+# without a font.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, fonts-dejavu-core")
+
+include(CPack)
