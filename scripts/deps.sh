@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that Глазолад needs to build, run and test.
+# Safe to run again: it installs only what is missing.
+#   scripts/deps.sh run    packages to build and run the program
+#   scripts/deps.sh test   those plus everything the tests use
+set -euo pipefail
+
+run_packages=(
+  build-essential cmake pkg-config dpkg-dev
+  qt6-base-dev qt6-svg-dev libqt6svg6
+  libx11-dev libxrandr-dev libxi-dev libxext-dev
+  libxcb1-dev libxcb-randr0-dev libxcb-xinput-dev libxcb-xkb-dev libx11-xcb-dev
+  qt6-qpa-plugins fonts-dejavu-core
+)
+test_packages=(
+  libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
+  clang libclang-rt-14-dev
+  xvfb xauth xdotool trayer x11-xserver-utils x11-utils imagemagick
+  poppler-utils python3
+  desktop-file-utils libglib2.0-bin x11-xkb-utils
+  redshift libxcb-record0-dev linux-perf
+)
+
+want=("${run_packages[@]}")
+if [ "${1:-run}" = test ]; then
+  want+=("${test_packages[@]}")
+fi
+
+missing=()
+for p in "${want[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Устанавливаю пакеты: ${missing[*]}" >&2
+sudo=()
+if [ "$(id -u)" -ne 0 ]; then
+  sudo=(sudo)
+fi
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -qq
+"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

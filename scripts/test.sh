@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Builds Глазолад and runs every test: the unit and widget tests, the same
+# under AddressSanitizer and UndefinedBehaviorSanitizer, the X11 tests and the
+# end-to-end runs of the real program on a virtual display (Xvfb), and the
+# fuzz targets for a bounded time. Installs what it needs; safe to run again.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+
+scripts/deps.sh test
+
+jobs=$(nproc)
+export QT_QPA_PLATFORM=offscreen
+
+echo "== Сборка (с -Werror)"
+cmake -S . -B build/test -DGLAZOLAD_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build/test -j"$jobs"
+
+echo "== Сборка с AddressSanitizer и UndefinedBehaviorSanitizer"
+# The journeys and the benchmarks run from the first build only.
+cmake -S . -B build/asan -DGLAZOLAD_WERROR=ON -DGLAZOLAD_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug \
+  -DGLAZOLAD_BENCH=OFF -DGLAZOLAD_E2E=OFF >/dev/null
+cmake --build build/asan -j"$jobs"
+
+. scripts/xvfb.sh
+trap stop_xvfb EXIT
+start_xvfb
+echo "== Виртуальный дисплей $DISPLAY"
+
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1
+export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+echo "== Тесты под санитайзерами"
+ctest --test-dir build/asan --output-on-failure -j"$jobs" --label-exclude e2e
+
+if [ -x scripts/fuzz.sh ]; then
+  echo "== Фаззинг"
+  scripts/fuzz.sh "${GLAZOLAD_FUZZ_SECONDS:-20}"
+fi
+
+echo "== Тесты"
+ctest --test-dir build/test --output-on-failure -j"$jobs"
