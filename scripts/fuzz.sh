@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang in build-fuzz and runs each one for
-# a bounded time: fuzz_numeric (the numeric field check), fuzz_ini (the
-# settings file reader and writer) and fuzz_load (the program's start from a
-# settings file, on Qt's offscreen platform).
+# Builds the libFuzzer targets with clang in build-fuzz (or in the sanitized
+# build named by GLAZOLAD_FUZZ_BUILD, configured with -DGLAZOLAD_FUZZ=ON, as
+# scripts/test.sh does) and runs each one for a bounded time: fuzz_numeric
+# (the numeric field check), fuzz_ini (the settings file reader and writer)
+# and fuzz_load (the program's start from a settings file, on Qt's offscreen
+# platform).
 #   scripts/fuzz.sh [SECONDS]   seconds per target, 30 unless given
 # Exits non-zero when a target crashes or finds a broken promise; the input
-# that did it is kept in build-fuzz/crashes/. The corpus grows in
-# build-fuzz/corpus/ from one run to the next (fuzz_load's starts afresh).
+# that did it is kept in crashes/ of the build. The corpus grows in its
+# corpus/ from one run to the next (fuzz_load's starts afresh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,9 +20,12 @@ fi
 
 scripts/deps.sh test
 
-build=build-fuzz
-CC=clang CXX=clang++ cmake -S . -B "$build" -DGLAZOLAD_FUZZ=ON -DGLAZOLAD_TESTS=OFF \
-  -DGLAZOLAD_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+build=${GLAZOLAD_FUZZ_BUILD:-}
+if [ -z "$build" ]; then
+  build=build-fuzz
+  CC=clang CXX=clang++ cmake -S . -B "$build" -DGLAZOLAD_FUZZ=ON -DGLAZOLAD_TESTS=OFF \
+    -DGLAZOLAD_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fi
 cmake --build "$build" --target fuzz_numeric fuzz_ini fuzz_load -j"$(nproc)"
 
 mkdir -p "$build/crashes" "$build/corpus/numeric" "$build/corpus/ini" "$build/corpus/load"

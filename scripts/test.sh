@@ -17,9 +17,14 @@ cmake -S . -B build/test -DGLAZOLAD_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo 
 cmake --build build/test -j"$jobs"
 
 echo "== Сборка с AddressSanitizer и UndefinedBehaviorSanitizer"
-# The journeys and the benchmarks run from the first build only.
-cmake -S . -B build/asan -DGLAZOLAD_WERROR=ON -DGLAZOLAD_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug \
-  -DGLAZOLAD_BENCH=OFF -DGLAZOLAD_E2E=OFF >/dev/null
+# Built with clang, whose sanitized build is the fuzz targets' build as well
+# (and builds in a fraction of gcc's time). The journeys and the benchmarks
+# run from the first build only.
+if [ -f build/asan/CMakeCache.txt ] && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang++' build/asan/CMakeCache.txt; then
+  rm -rf build/asan
+fi
+CC=clang CXX=clang++ cmake -S . -B build/asan -DGLAZOLAD_WERROR=ON -DGLAZOLAD_SANITIZE=ON \
+  -DGLAZOLAD_FUZZ=ON -DCMAKE_BUILD_TYPE=Debug -DGLAZOLAD_BENCH=OFF -DGLAZOLAD_E2E=OFF >/dev/null
 cmake --build build/asan -j"$jobs"
 
 . scripts/xvfb.sh
@@ -36,7 +41,7 @@ ctest --test-dir build/asan --output-on-failure -j"$jobs" --label-exclude e2e
 
 if [ -x scripts/fuzz.sh ]; then
   echo "== Фаззинг"
-  scripts/fuzz.sh "${GLAZOLAD_FUZZ_SECONDS:-20}"
+  GLAZOLAD_FUZZ_BUILD=build/asan scripts/fuzz.sh "${GLAZOLAD_FUZZ_SECONDS:-20}"
 fi
 
 echo "== Тесты"
