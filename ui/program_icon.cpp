@@ -1,8 +1,17 @@
 #include "ui/program_icon.h"
 
+#include <QApplication>
+#include <QHash>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
+#include <QStyle>
+#include <QStyleOption>
 #include <QSvgRenderer>
+
+#include <algorithm>
+#include <memory>
+#include <utility>
 
 // The resources live in a static library: nothing would pull them into the
 // program unless they are registered by name.
@@ -11,6 +20,66 @@ static void registerProgramResources() {
 }
 
 namespace glazolad::ui {
+
+namespace {
+
+// Draws the picture only at the sizes something asks for: drawing every size
+// up front (and the largest ones above all) was a noticeable part of the
+// program's start.
+class ProgramIconEngine final : public QIconEngine {
+public:
+    explicit ProgramIconEngine(std::shared_ptr<QSvgRenderer> renderer)
+        : m_renderer(std::move(renderer)) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override {
+        m_renderer->render(painter, QRectF(rect));
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override {
+        const int side = std::min(size.width(), size.height());
+        if (side <= 0) {
+            return {};
+        }
+        auto drawn = m_pixmaps.constFind(side);
+        if (drawn == m_pixmaps.cend()) {
+            QPixmap pixmap(side, side);
+            pixmap.fill(Qt::transparent);
+            QPainter painter(&pixmap);
+            painter.setRenderHint(QPainter::Antialiasing);
+            m_renderer->render(&painter, QRectF(0, 0, side, side));
+            painter.end();
+            drawn = m_pixmaps.insert(side, pixmap);
+        }
+        if (mode != QIcon::Normal && qobject_cast<QApplication*>(QCoreApplication::instance())) {
+            QStyleOption option;
+            return QApplication::style()->generatedIconPixmap(mode, *drawn, &option);
+        }
+        return *drawn;
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+        const int side = std::min(size.width(), size.height());
+        return {side, side};
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+        QList<QSize> sizes;
+        for (const int size : kProgramIconSizes) {
+            sizes.push_back(QSize(size, size));
+        }
+        return sizes;
+    }
+
+    QIconEngine* clone() const override { return new ProgramIconEngine(*this); }
+
+    QString key() const override { return QStringLiteral("glazolad"); }
+
+private:
+    std::shared_ptr<QSvgRenderer> m_renderer;
+    QHash<int, QPixmap> m_pixmaps;
+};
+
+} // namespace
 
 QString programIconResource() {
     return QStringLiteral(":/glazolad/glazolad.svg");
@@ -23,21 +92,11 @@ QIcon programIcon() {
     }();
     (void)registered;
 
-    QSvgRenderer renderer(programIconResource());
-    if (!renderer.isValid()) {
+    auto renderer = std::make_shared<QSvgRenderer>(programIconResource());
+    if (!renderer->isValid()) {
         return {};
     }
-    QIcon icon;
-    for (const int size : kProgramIconSizes) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        renderer.render(&painter, QRectF(0, 0, size, size));
-        painter.end();
-        icon.addPixmap(pixmap);
-    }
-    return icon;
+    return QIcon(new ProgramIconEngine(std::move(renderer)));
 }
 
 } // namespace glazolad::ui

@@ -486,12 +486,19 @@ TEST(ProgramIcon, DrawnFromItsPictureAtEverySize) {
     const QList<QSize> sizes = icon.availableSizes();
     for (int size : ui::kProgramIconSizes) {
         EXPECT_TRUE(sizes.contains(QSize(size, size))) << size;
+    }
+    // Sizes it does not offer are drawn when asked for.
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 20, 96, 256}) {
         const QImage image = icon.pixmap(QSize(size, size), 1.0).toImage();
         ASSERT_EQ(image.size(), QSize(size, size));
         // The rounded square fills the middle; its corners stay transparent.
         EXPECT_EQ(qAlpha(image.pixel(size / 2, size / 2)), 255) << size;
         EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << size;
     }
+    // On a screen at twice the scale, drawn at twice the pixels.
+    const QPixmap scaled = icon.pixmap(QSize(32, 32), 2.0);
+    EXPECT_EQ(scaled.size(), QSize(64, 64));
+    EXPECT_EQ(scaled.devicePixelRatio(), 2.0);
 }
 
 TEST(ProgramIcon, AnEyeWithAHalfLightHalfShadeIris) {
