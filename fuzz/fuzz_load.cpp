@@ -17,13 +17,7 @@
 //   exactly that one value written, byte for byte; otherwise it must equal the
 //   input byte for byte. No other file is left in its folder.
 
-#include "fakes/fake_autostart.h"
-#include "fakes/fake_clock.h"
-#include "fakes/fake_display.h"
-#include "fakes/fake_keyboard.h"
-#include "fakes/fake_printer.h"
-#include "fakes/fake_shell.h"
-#include "fakes/fake_time_zone_bias.h"
+#include "fakes/fake_services.h"
 #include "store/contrast_ageing.h"
 #include "store/ini_file.h"
 #include "store/window_state.h"
@@ -175,20 +169,8 @@ bool ageingDue(const std::string& path) {
 
 // ---------------------------------------------------------------- one start
 
-struct Rig {
-    FakeDisplay display;
-    FakeSpeaker speaker;
-    RecordingMessages messages;
-    FakeClock clock;
-    FakeKeyboard keyboard;
-    FakeAutostart autostart;
-    RecordingShell shell;
-    FakeTimeZoneBias timeZoneBias;
-    RecordingPrinter printer;
-    ui::Services services{display,   speaker, messages,     clock,   keyboard,
-                          autostart, shell,   timeZoneBias, printer, programFolder() + "/glazolad"};
-
-    Rig() { clock.time = kNow; }
+struct Rig : FakeServices {
+    Rig() : FakeServices(programFolder() + "/glazolad") { clock.time = kNow; }
 };
 
 void startAndDestroy(Rig& rig) {

@@ -11,13 +11,7 @@
 // windows) and "D" when the unload has returned. The test kills it with
 // SIGKILL somewhere in between.
 
-#include "fakes/fake_autostart.h"
-#include "fakes/fake_clock.h"
-#include "fakes/fake_display.h"
-#include "fakes/fake_keyboard.h"
-#include "fakes/fake_printer.h"
-#include "fakes/fake_shell.h"
-#include "fakes/fake_time_zone_bias.h"
+#include "fakes/fake_services.h"
 #include "platform/toolkit/buttons.h"
 #include "platform/toolkit/combo_box.h"
 #include "platform/toolkit/slider.h"
@@ -159,19 +153,9 @@ int main(int argc, char** argv) {
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     QApplication app(argc, argv);
 
-    FakeDisplay display;
-    FakeSpeaker speaker;
-    RecordingMessages messages;
-    FakeClock clock;
-    clock.time = {2016, 6, 21, 12, 0, 0};
-    FakeKeyboard keyboard;
-    FakeAutostart autostart;
-    RecordingShell shell;
-    FakeTimeZoneBias timeZoneBias;
-    RecordingPrinter printer;
-    ui::Services services{display,   speaker, messages,     clock,   keyboard,
-                          autostart, shell,   timeZoneBias, printer, folder + "/glazolad"};
-    ui::Program program(services,
+    FakeServices fakes(folder + "/glazolad");
+    fakes.clock.time = {2016, 6, 21, 12, 0, 0};
+    ui::Program program(fakes.services,
                         ui::ProgramValues{"https://site.example/", "https://site.example/new/",
                                           "https://site.example/error/", "mail@site.example",
                                           folder + "/Settings.ini"});
@@ -186,8 +170,8 @@ int main(int argc, char** argv) {
     if (!main.setLeftTwips(3000) || !main.setTopTwips(2400)) {
         fail("cannot move the main window");
     }
-    if (!messages.shown.empty()) {
-        fail("a message was shown: " + messages.shown.front());
+    if (!fakes.messages.shown.empty()) {
+        fail("a message was shown: " + fakes.messages.shown.front());
     }
 
     say('S');

@@ -3,8 +3,6 @@
 #include "widget_helpers.h"
 
 #include <QApplication>
-#include <QStyle>
-#include <QStyleOptionSlider>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -39,20 +37,7 @@ struct RecordedSlider {
     }
     void note(const char* what) { events.push_back(what + std::to_string(slider.value())); }
 
-    QRect handle() const {
-        QStyleOptionSlider opt;
-        opt.initFrom(&slider);
-        opt.orientation = slider.orientation();
-        opt.minimum = slider.minimum();
-        opt.maximum = slider.maximum();
-        opt.sliderPosition = slider.sliderPosition();
-        opt.sliderValue = slider.value();
-        opt.singleStep = slider.singleStep();
-        opt.pageStep = slider.pageStep();
-        opt.subControls = QStyle::SC_All;
-        return slider.style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle,
-                                              &slider);
-    }
+    QRect handle() const { return testing::sliderHandle(slider); }
 };
 
 using Events = std::vector<std::string>;

@@ -3,7 +3,11 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QRect>
+#include <QSlider>
 #include <QString>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -27,6 +31,22 @@ inline ::testing::AssertionResult showActive(QWidget& window) {
         return ::testing::AssertionFailure() << "window did not become active";
     }
     return ::testing::AssertionSuccess();
+}
+
+// Where the style draws a slider's thumb, in the slider's coordinates.
+inline QRect sliderHandle(const QSlider& slider) {
+    QStyleOptionSlider opt;
+    opt.initFrom(&slider);
+    opt.orientation = slider.orientation();
+    opt.minimum = slider.minimum();
+    opt.maximum = slider.maximum();
+    opt.sliderPosition = slider.sliderPosition();
+    opt.sliderValue = slider.value();
+    opt.singleStep = slider.singleStep();
+    opt.pageStep = slider.pageStep();
+    opt.subControls = QStyle::SC_All;
+    return slider.style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle,
+                                          &slider);
 }
 
 // Runs the deletions that deleteLater() left for the event loop.

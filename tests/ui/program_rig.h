@@ -3,13 +3,7 @@
 // puts it, Settings.ini in a folder of the test's own (the program keeps it
 // beside its executable, which here "lies" in that folder).
 
-#include "fakes/fake_autostart.h"
-#include "fakes/fake_clock.h"
-#include "fakes/fake_display.h"
-#include "fakes/fake_keyboard.h"
-#include "fakes/fake_printer.h"
-#include "fakes/fake_shell.h"
-#include "fakes/fake_time_zone_bias.h"
+#include "fakes/fake_services.h"
 #include "store/ini_file.h"
 #include "store/temp_folder.h"
 #include "ui/main_form.h"
@@ -22,22 +16,15 @@
 
 namespace glazolad::testing {
 
-struct ProgramRig {
+// The folder comes first: the services name the executable in it.
+struct ProgramFolder {
     TempFolder folder;
-    FakeDisplay display;
-    FakeSpeaker speaker;
-    RecordingMessages messages;
-    FakeClock clock;
-    FakeKeyboard keyboard;
-    FakeAutostart autostart;
-    RecordingShell shell;
-    FakeTimeZoneBias timeZoneBias;
-    RecordingPrinter printer;
-    ui::Services services{display,   speaker, messages,     clock,   keyboard,
-                          autostart, shell,   timeZoneBias, printer, folder.file("glazolad")};
+};
+
+struct ProgramRig : ProgramFolder, FakeServices {
     std::unique_ptr<ui::Program> program;
 
-    ProgramRig() { clock.time = {2016, 6, 21, 12, 0, 0}; }
+    ProgramRig() : FakeServices(folder.file("glazolad")) { clock.time = {2016, 6, 21, 12, 0, 0}; }
 
     std::string iniPath() const { return folder.file("Settings.ini"); }
 

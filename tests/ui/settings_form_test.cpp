@@ -9,9 +9,6 @@
 #include "ui/choose_city_form.h"
 #include "ui/correct_form.h"
 
-#include <QStyle>
-#include <QStyleOptionSlider>
-
 #include <gtest/gtest.h>
 
 namespace glazolad {
@@ -474,17 +471,7 @@ TEST(SettingsFormMonitor, AgeingStepIsHeldToPercent) {
 // ---- The poll and the preview of a period slider ----
 
 QPoint handleCentre(const toolkit::Slider& slider) {
-    QStyleOptionSlider opt;
-    opt.initFrom(&slider);
-    opt.orientation = slider.orientation();
-    opt.minimum = slider.minimum();
-    opt.maximum = slider.maximum();
-    opt.sliderPosition = slider.sliderPosition();
-    opt.sliderValue = slider.value();
-    opt.subControls = QStyle::SC_All;
-    return slider.style()
-        ->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, &slider)
-        .center();
+    return toolkit::testing::sliderHandle(slider).center();
 }
 
 TEST(SettingsFormPreview, HoldingASliderShowsItsPairAndTheTickAfterReleaseGivesNeutral) {

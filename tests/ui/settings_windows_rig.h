@@ -4,6 +4,7 @@
 // window does, and typing as a user types.
 
 #include "program_rig.h"
+#include "toolkit/widget_helpers.h" // PrintTo of texts
 
 #include "engine/gamma_ramp.h"
 #include "ui/main_form.h"
@@ -24,11 +25,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-// Texts in failure messages as text, not as arrays of UTF-16 units.
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace glazolad::testing {
 
