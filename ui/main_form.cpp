@@ -334,7 +334,9 @@ void MainForm::Form_Load() {
 
     std::error_code error;
     if (std::filesystem::exists(m_program.values.INI_Path, error)) {
-        show();
+        // A window the load step opened (the settings window, after a failed
+        // enable check) stays in front of this one.
+        showFromHidden();
         return;
     }
     // First start, or the user deleted the file to return to the defaults:
@@ -342,7 +344,7 @@ void MainForm::Form_Load() {
     adjustSize();
     moveToCentre();
     Command_help_Click();
-    show();
+    showFromHidden();
     cTray_OnIcon(2);
 }
 
@@ -553,8 +555,7 @@ void MainForm::Command_settings_Click() {
     setEnabled(false);
     SettingsForm& settings = m_program.Settings_form.get();
     settings.moveToCentre(this);
-    settings.show();
-    settings.activate();
+    settings.showOver(*this);
     settings.Timer_correct_candel->setEnabled(true);
     if (settings.isVisible() && Check_settings_opened->value() == 0) {
         m_program.message(kFirstSettings);
@@ -569,16 +570,14 @@ void MainForm::Command_help_Click() {
     setEnabled(false);
     HelpForm& help = m_program.Help_form.get();
     help.moveToCentre(this);
-    help.show();
-    help.activate();
+    help.showOver(*this);
 }
 
 void MainForm::Command_about_Click() {
     setEnabled(false);
     AboutForm& about = m_program.About_form.get();
     about.moveToCentre(this);
-    about.show();
-    about.activate();
+    about.showOver(*this);
 }
 
 void MainForm::Label_URL_program_Click() {
@@ -605,11 +604,10 @@ void MainForm::Check_autoload_Click() {
 
 void MainForm::cTray_OnIcon(std::int16_t code) {
     if (code == 2) {
-        if (!isVisible()) {
-            show();
-            if (isEnabled()) {
-                activate();
-            }
+        // A minimised window has no other way back (no task-bar button): it
+        // counts as hidden.
+        if (!isVisible() || isMinimized()) {
+            showFromHidden();
             return;
         }
         focusSequence();
@@ -627,18 +625,37 @@ void MainForm::cTray_OnIcon(std::int16_t code) {
 }
 
 void MainForm::bringBack() {
-    if (!isVisible()) {
-        cTray_OnIcon(2);
+    if (!isVisible() || isMinimized() || isEnabled()) {
+        showFromHidden();
         return;
     }
-    if (isMinimized()) {
-        showNormal();
+    focusSequence();
+}
+
+bool MainForm::secondaryWindowShown() const {
+    for (toolkit::Form* form :
+         std::initializer_list<toolkit::Form*>{m_program.About_form.existing(),
+                                               m_program.Choose_city_form.existing(),
+                                               m_program.Correct_form.existing(),
+                                               m_program.Help_form.existing(),
+                                               m_program.Settings_form.existing()}) {
+        if (form && form->isVisible()) {
+            return true;
+        }
     }
-    if (isEnabled()) {
-        raise();
+    return false;
+}
+
+void MainForm::showFromHidden() {
+    if (isEnabled() || !secondaryWindowShown()) {
+        showNormal();
         activate();
         return;
     }
+    // Disabled behind an open window: shown behind it, without the focus.
+    setAttribute(Qt::WA_ShowWithoutActivating, true);
+    showNormal();
+    setAttribute(Qt::WA_ShowWithoutActivating, false);
     focusSequence();
 }
 

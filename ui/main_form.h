@@ -125,6 +125,11 @@ private:
     void setPeriodButtonsEnabled(bool enabled);
     // Un-tick branch of the enable switch.
     void switchedOff();
+    // Shows this window normal (it was hidden or minimised): in front with
+    // the focus, or, while disabled behind an open secondary window, behind
+    // that window without the focus.
+    void showFromHidden();
+    bool secondaryWindowShown() const;
 
     Program& m_program;
     TrayIcon* m_tray = nullptr; // a child of this window

@@ -879,8 +879,7 @@ void SettingsForm::Command_correct_Click() {
     setEnabled(false);
     CorrectForm& correct = m_program.Correct_form.get();
     correct.moveToCentre(this);
-    correct.show();
-    correct.activate();
+    correct.showOver(*this);
 }
 
 // ---- Location panel ----
@@ -901,8 +900,7 @@ void SettingsForm::Command_locate_Click() {
     setEnabled(false);
     ChooseCityForm& chooser = m_program.Choose_city_form.get();
     chooser.moveToCentre();
-    chooser.show();
-    chooser.activate();
+    chooser.showOver(*this);
 }
 
 void SettingsForm::Command_system_timezone_Click() {

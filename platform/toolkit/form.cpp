@@ -1,16 +1,34 @@
 #include "platform/toolkit/form.h"
 
+#include "platform/toolkit/placement.h"
 #include "platform/toolkit/twips.h"
+#include "platform/toolkit/window_manager_hints.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QScreen>
+#include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 
 namespace glazolad::toolkit {
+
+namespace {
+
+// The frame the window manager last put around one of the program's
+// windows: the best guess for a window it has not framed yet.
+QMargins g_lastFrameMargins;
+
+// Whether the native window exists.
+bool hasNativeWindow(const QWidget& widget) {
+    const QWindow* window = widget.windowHandle();
+    return window && window->handle();
+}
+
+} // namespace
 
 Form::Form(const QString& name, QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(name);
@@ -40,11 +58,104 @@ void Form::unload() {
 }
 
 void Form::setVisible(bool visible) {
+    const bool showing = visible && !isVisible();
     if (visible) {
         load();
         applyFixedBorder();
     }
+    if (showing) {
+        settleSize();
+        keepInsideWorkArea();
+    }
     QWidget::setVisible(visible);
+    if (showing) {
+        if (QWindow* window = windowHandle()) {
+            window->removeEventFilter(this);
+            window->installEventFilter(this);
+        }
+        m_checkWhenExposed = true;
+        if (!m_style.inTaskbar) {
+            askNoTaskbarButton(*this, true);
+        }
+    }
+}
+
+void Form::settleSize() {
+    ensurePolished();
+    if (QLayout* l = layout()) {
+        l->activate();
+    }
+    if (!testAttribute(Qt::WA_Resized)) {
+        adjustSize();
+    }
+}
+
+QMargins Form::frameMargins() const {
+    if (m_framed && hasNativeWindow(*this)) {
+        return windowHandle()->frameMargins();
+    }
+    return g_lastFrameMargins;
+}
+
+QRect Form::frameRect() const {
+    if (m_framed && hasNativeWindow(*this)) {
+        return windowHandle()->frameGeometry();
+    }
+    // Not framed yet: pos() is where the frame was asked to stand.
+    const QMargins m = frameMargins();
+    return QRect(pos(), size().grownBy(m));
+}
+
+void Form::keepInsideWorkArea() {
+    if (!testAttribute(Qt::WA_Moved)) {
+        return; // placed by the window manager
+    }
+    std::vector<QRect> areas;
+    std::size_t primary = 0;
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    for (QScreen* s : screens) {
+        if (s == QGuiApplication::primaryScreen()) {
+            primary = areas.size();
+        }
+        areas.push_back(s->availableGeometry());
+    }
+    m_askedFramePosition = placeInsideWorkArea(frameRect(), areas, primary);
+    // Moved even when it stays: a move made before the last change of size
+    // may otherwise be taken for the position of the window's inside.
+    move(*m_askedFramePosition);
+}
+
+bool Form::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == windowHandle() && event->type() == QEvent::Expose && m_checkWhenExposed &&
+        windowHandle()->isExposed()) {
+        m_checkWhenExposed = false;
+        // Mapped: the window manager has framed it, and its frame is known.
+        const QMargins margins = windowHandle()->frameMargins();
+        m_framed = true;
+        if (!margins.isNull()) {
+            g_lastFrameMargins = margins;
+        }
+        QRect frame = frameRect();
+        if (m_askedFramePosition && frame.topLeft() != *m_askedFramePosition) {
+            // The inside was put where the frame was to stand.
+            frame.moveTopLeft(*m_askedFramePosition);
+        }
+        std::vector<QRect> areas;
+        std::size_t primary = 0;
+        for (QScreen* s : QGuiApplication::screens()) {
+            if (s == QGuiApplication::primaryScreen()) {
+                primary = areas.size();
+            }
+            areas.push_back(s->availableGeometry());
+        }
+        const QPoint inside = placeInsideWorkArea(frame, areas, primary);
+        if (inside != frameRect().topLeft()) {
+            // The frame the window got differs from the one foreseen.
+            move(inside);
+        }
+        m_askedFramePosition.reset();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 bool Form::addControl(Control& control) {
@@ -84,10 +195,10 @@ double Form::twipsPerPixelY() const {
 }
 
 double Form::leftTwips() const {
-    return pixelsToTwips(pos().x(), dotsPerInchX());
+    return pixelsToTwips(frameRect().x(), dotsPerInchX());
 }
 double Form::topTwips() const {
-    return pixelsToTwips(pos().y(), dotsPerInchY());
+    return pixelsToTwips(frameRect().y(), dotsPerInchY());
 }
 
 bool Form::setLeftTwips(double twips) {
@@ -95,7 +206,7 @@ bool Form::setLeftTwips(double twips) {
     if (!x) {
         return false;
     }
-    move(*x, pos().y());
+    move(*x, frameRect().y());
     return true;
 }
 
@@ -104,7 +215,7 @@ bool Form::setTopTwips(double twips) {
     if (!y) {
         return false;
     }
-    move(pos().x(), *y);
+    move(frameRect().x(), *y);
     return true;
 }
 
@@ -137,7 +248,9 @@ void Form::applyFixedBorder() {
 
 void Form::moveToCentre(const QWidget* owner) {
     QRect area;
-    if (owner && owner->isVisible()) {
+    if (const auto* form = qobject_cast<const Form*>(owner); form && form->isVisible()) {
+        area = form->frameRect();
+    } else if (owner && owner->isVisible()) {
         area = owner->frameGeometry();
     } else if (const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen()) {
         area = s->availableGeometry();
@@ -154,7 +267,7 @@ void Form::moveToCentre(const QWidget* owner) {
             adjustSize();
         }
     }
-    const QSize size = frameGeometry().size();
+    const QSize size = frameRect().size();
     move(area.x() + (area.width() - size.width()) / 2,
          area.y() + (area.height() - size.height()) / 2);
 }
@@ -163,9 +276,50 @@ bool Form::activate() {
     if (!isVisible() || !isEnabled()) {
         return false;
     }
+    if (isMinimized()) {
+        showNormal();
+    }
     raise();
     activateWindow();
     return true;
+}
+
+void Form::showOver(Form& opener) {
+    // Both native windows must exist for the window manager to learn the
+    // relation; the opener's exists once it has been shown or is shown.
+    (void)winId();
+    if (QWindow* own = windowHandle()) {
+        (void)opener.winId();
+        own->setTransientParent(opener.windowHandle());
+    }
+    opener.m_openChild = this;
+    show();
+    activate();
+}
+
+Form* Form::openChild() const {
+    Form* child = m_openChild.data();
+    return child && child->isVisible() ? child : nullptr;
+}
+
+bool Form::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate && !isEnabled()) {
+        // A click on a disabled opener: its open window (or the one open
+        // over that, and so on) comes to the front instead.
+        Form* target = openChild();
+        while (target && !target->isEnabled() && target->openChild()) {
+            target = target->openChild();
+        }
+        if (target) {
+            QPointer<Form> guard(target);
+            QTimer::singleShot(0, target, [guard] {
+                if (guard) {
+                    guard->activate();
+                }
+            });
+        }
+    }
+    return QWidget::event(event);
 }
 
 void Form::closeEvent(QCloseEvent* event) {

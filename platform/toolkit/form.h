@@ -8,13 +8,22 @@
 // - the user's close (close box, the window manager's close request) unloads
 //   the window, except while the window is disabled: a disabled window takes
 //   no input, its close box included;
-// - Escape closes no window.
+// - Escape closes no window;
+// - a window is shown wholly inside the work area of its screen, moved the
+//   least distance there from where it was asked to stand, never resized;
+// - no window asks for a button in the task bar unless its style says so;
+// - a window opened over another (showOver) is transient for it: the window
+//   manager keeps it above its opener, and while the opener is disabled a
+//   click on the opener brings the open window to the front, active.
 
 #include "platform/toolkit/control.h"
 
+#include <QMargins>
+#include <QPointer>
 #include <QWidget>
 
 #include <initializer_list>
+#include <optional>
 #include <vector>
 
 namespace glazolad::toolkit {
@@ -68,9 +77,23 @@ public:
     // null or hidden.
     void moveToCentre(const QWidget* owner = nullptr);
 
-    // Brings the window to the front with the focus; false (and nothing done)
-    // when it is hidden or disabled.
+    // Brings the window to the front with the focus, shown normal if the
+    // window manager had minimised it; false (and nothing done) when it is
+    // hidden or disabled.
     bool activate();
+
+    // Shows the window (where it was placed, see moveToCentre) transient for
+    // opener, in front with the focus. The caller disables opener meanwhile;
+    // until this window is hidden, activating the disabled opener activates
+    // this window instead.
+    void showOver(Form& opener);
+    // The window shown over this one and not hidden since; null when none.
+    Form* openChild() const;
+
+    // The frame's rectangle on the screen: the window manager's frame once it
+    // has one, otherwise the window's own rectangle grown by the frame the
+    // window manager gave the program's windows so far.
+    QRect frameRect() const;
 
     void setVisible(bool visible) override;
 
@@ -90,17 +113,30 @@ protected:
 
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     double dotsPerInchX() const;
     double dotsPerInchY() const;
     void applyFixedBorder();
+    // Gives the window its final size before it is first shown.
+    void settleSize();
+    // Moves the frame inside the work area of its screen (see placement.h).
+    void keepInsideWorkArea();
+    // The frame the window manager puts around this window: its own once it
+    // has been framed, else the last one seen on any of the program's windows.
+    QMargins frameMargins() const;
 
     std::vector<Control*> m_controls;
     FormStyle m_style;
     bool m_loaded = false;
     bool m_unloading = false;
     bool m_unloaded = false;
+    bool m_framed = false;          // the window manager has framed it once
+    bool m_checkWhenExposed = false; // its placement is checked at the next expose
+    QPointer<Form> m_openChild;
+    std::optional<QPoint> m_askedFramePosition; // where the frame was placed at the last show
 };
 
 } // namespace glazolad::toolkit

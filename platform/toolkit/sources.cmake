@@ -13,6 +13,8 @@ target_sources(glazolad_toolkit PRIVATE
   platform/toolkit/label_frame.h
   platform/toolkit/list_box.cpp
   platform/toolkit/list_box.h
+  platform/toolkit/placement.cpp
+  platform/toolkit/placement.h
   platform/toolkit/slider.cpp
   platform/toolkit/slider.h
   platform/toolkit/text_box.cpp
@@ -21,4 +23,10 @@ target_sources(glazolad_toolkit PRIVATE
   platform/toolkit/timer.h
   platform/toolkit/twips.cpp
   platform/toolkit/twips.h
+  platform/toolkit/window_manager_hints.h
+  platform/toolkit/window_manager_hints_x11.cpp
 )
+# The window manager's hints of X11 go straight to Qt's own X connection.
+if(TARGET PkgConfig::XCB)
+  target_link_libraries(glazolad_toolkit PRIVATE PkgConfig::XCB)
+endif()

@@ -7,6 +7,7 @@
 
 #include "widget_helpers.h"
 
+#include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
 #include <QTest>
@@ -236,15 +237,16 @@ TEST(Form, MovesToTheCentreOfItsOwnerOrOfTheScreen) {
     owner.show();
     SmallForm form;
     form.moveToCentre(&owner);
-    const QRect frame = form.frameGeometry();
-    EXPECT_LE(std::abs(frame.center().x() - owner.frameGeometry().center().x()), 1);
-    EXPECT_LE(std::abs(frame.center().y() - owner.frameGeometry().center().y()), 1);
+    // The frame it will have: its own rectangle and the frame seen last.
+    const QRect frame = form.frameRect();
+    EXPECT_LE(std::abs(frame.center().x() - owner.frameRect().center().x()), 1);
+    EXPECT_LE(std::abs(frame.center().y() - owner.frameRect().center().y()), 1);
 
     owner.hide();
     form.moveToCentre(&owner);
     const QRect area = form.screen()->availableGeometry();
-    EXPECT_LE(std::abs(form.frameGeometry().center().x() - area.center().x()), 1);
-    EXPECT_LE(std::abs(form.frameGeometry().center().y() - area.center().y()), 1);
+    EXPECT_LE(std::abs(form.frameRect().center().x() - area.center().x()), 1);
+    EXPECT_LE(std::abs(form.frameRect().center().y() - area.center().y()), 1);
 }
 
 TEST(Form, ActivateOnlyAShownEnabledWindow) {
@@ -259,6 +261,90 @@ TEST(Form, ActivateOnlyAShownEnabledWindow) {
     EXPECT_TRUE(form.activate());
     QCoreApplication::processEvents();
     EXPECT_EQ(QApplication::activeWindow(), &form);
+}
+
+TEST(Form, IsShownWhollyInsideTheWorkAreaOfItsScreen) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const struct {
+        const char* name;
+        QPoint asked; // relative to the area's top-left corner
+    } cases[] = {
+        {"above and left", {-300, -93}},
+        {"below and right", {area.width() - 10, area.height() - 10}},
+        {"on another screen that is gone", {5 * area.width(), 5 * area.height()}},
+    };
+    for (const auto& c : cases) {
+        SmallForm form;
+        form.move(area.topLeft() + c.asked);
+        form.show();
+        QCoreApplication::processEvents();
+        const QRect frame = form.frameRect();
+        EXPECT_TRUE(area.contains(frame)) << c.name;
+        // The least move: the frame touches the edge it was past.
+        EXPECT_TRUE(frame.left() == area.left() || frame.right() == area.right()) << c.name;
+        EXPECT_TRUE(frame.top() == area.top() || frame.bottom() == area.bottom()) << c.name;
+        EXPECT_EQ(form.size(), form.minimumSize()) << c.name << ": never resized";
+    }
+
+    SmallForm inside;
+    const QPoint asked = area.topLeft() + QPoint(40, 60);
+    inside.move(asked);
+    inside.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(inside.frameRect().topLeft(), asked) << "a window inside stays where it was put";
+}
+
+TEST(Form, AWindowShownOverItsOpenerIsItsTransientAndTakesItsClicks) {
+    SmallForm opener;
+    opener.setFixedSize(400, 300);
+    ASSERT_TRUE(showActive(opener));
+    SmallForm child;
+    opener.setEnabled(false);
+    child.showOver(opener);
+    QCoreApplication::processEvents();
+    ASSERT_NE(child.windowHandle(), nullptr);
+    EXPECT_EQ(child.windowHandle()->transientParent(), opener.windowHandle());
+    EXPECT_EQ(opener.openChild(), &child);
+    EXPECT_EQ(QApplication::activeWindow(), &child);
+
+    // The user clicks the disabled opener: it becomes active for a moment,
+    // and its open window takes the focus back.
+    opener.activateWindow();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &child);
+
+    // Over the child a third window: a click on the opener reaches the last.
+    SmallForm grandchild;
+    child.setEnabled(false);
+    grandchild.showOver(child);
+    QCoreApplication::processEvents();
+    opener.activateWindow();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &grandchild);
+
+    // Once the child is hidden the opener is on its own again.
+    grandchild.hide();
+    child.hide();
+    opener.setEnabled(true);
+    EXPECT_EQ(opener.openChild(), nullptr);
+    opener.activateWindow();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &opener);
+}
+
+TEST(Form, ActivatingAMinimisedWindowShowsItNormal) {
+    SmallForm form;
+    ASSERT_TRUE(showActive(form));
+    form.showMinimized();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(form.isMinimized());
+    EXPECT_TRUE(form.activate());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(form.isMinimized());
+    EXPECT_TRUE(form.isVisible());
 }
 
 FormRef<SmallForm> makeRef(Record& record) {
