@@ -11,6 +11,7 @@
 #include "platform/keyboard_x11.h"
 #include "platform/qt/message_service_qt.h"
 #include "platform/qt/printer_functions_qt.h"
+#include "platform/qt/russian_qt_texts.h"
 #include "platform/qt/shell_qt.h"
 #include "platform/qt/single_instance_qt.h"
 #include "platform/settings_location.h"
@@ -28,10 +29,12 @@
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include <fcntl.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -70,9 +73,58 @@ void catchEndingSignals(const std::function<void()>& end) {
 // for a moment (starting the guardian).
 constexpr int kHandOverWaitMs = 5000;
 
+const char* const kNoDisplay =
+    "Глазолад не может начать работу: дисплей не указан (переменная окружения DISPLAY не задана).";
+const char* const kDisplayRefused = "Глазолад не может начать работу: не удаётся подключиться к дисплею";
+const char* const kNoGuardian =
+    "Глазолад: сторож glazolad-guardian не запущен. Если программа завершится аварийно, экран "
+    "останется таким, каким она его оставила.";
+
 std::string environment(const char* name) {
     const char* value = std::getenv(name);
     return value ? value : "";
+}
+
+// Why the windows cannot be shown on the X display the program would use, in
+// the user's words; nothing when it can be reached (or another platform is
+// to be used, which Qt reports on its own).
+std::optional<std::string> displayProblem() {
+    const std::string platform = environment("QT_QPA_PLATFORM");
+    if (!platform.empty() && platform.rfind("xcb", 0) != 0) {
+        return std::nullopt;
+    }
+    const std::string display = environment("DISPLAY");
+    if (display.empty()) {
+        if (platform.empty() && !environment("WAYLAND_DISPLAY").empty()) {
+            return std::nullopt;
+        }
+        return std::string(kNoDisplay);
+    }
+    xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
+    const bool failed = xcb_connection_has_error(connection) != 0;
+    xcb_disconnect(connection);
+    if (failed) {
+        return std::string(kDisplayRefused) + " «" + display + "» (переменная окружения DISPLAY).";
+    }
+    return std::nullopt;
+}
+
+// A platform that cannot be started ends in a fatal message of the toolkit's,
+// which would abort the program: it ends with the user's message instead.
+QtMessageHandler g_previousHandler = nullptr;
+
+void startupMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtFatalMsg) {
+        const std::string display = environment("DISPLAY");
+        std::cerr << (display.empty() ? std::string(kNoDisplay)
+                                      : std::string(kDisplayRefused) + " «" + display +
+                                            "» (переменная окружения DISPLAY).")
+                  << std::endl;
+        std::_Exit(1);
+    }
+    if (g_previousHandler) {
+        g_previousHandler(type, context, text);
+    }
 }
 
 // The display this program is one of: the X display, or a Wayland display
@@ -88,6 +140,11 @@ std::string instanceKey() {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (const auto problem = displayProblem()) {
+        std::cerr << *problem << std::endl;
+        return 1;
+    }
+
     // One program per user and display: a second start hands the wish to see
     // the main window to the first and ends.
     std::string whyNoChannel;
@@ -111,17 +168,29 @@ int main(int argc, char** argv) {
                   << "); программа работает без этой проверки." << std::endl;
     }
 
+    g_previousHandler = qInstallMessageHandler(startupMessageHandler);
     QApplication app(argc, argv);
+    qInstallMessageHandler(g_previousHandler);
     // Only the main window's unload step ends the program: closing a message
     // box while the main window is hidden must not.
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setApplicationName("glazolad");
     QApplication::setWindowIcon(glazolad::ui::programIcon());
+    // Qt's own windows (the print dialog, the buttons of message boxes) in
+    // the program's language; numbers and dates keep the program's format.
+    if (!glazolad::installRussianQtTexts(app)) {
+        std::cerr << "Глазолад: русские тексты Qt (пакет qt6-translations-l10n) не найдены, "
+                     "окна Qt будут на английском."
+                  << std::endl;
+    }
 
     glazolad::X11Display display;
     // Loads the neutral ramp should this process end without its unload step
     // (SIGKILL, a crash, the toolkit's X connection lost).
     glazolad::Guardian guardian = glazolad::startGuardian(glazolad::guardianPathBesideExecutable());
+    if (!guardian.running()) {
+        std::cerr << kNoGuardian << std::endl;
+    }
     glazolad::X11Speaker speaker;
     glazolad::QtMessageService messages;
     glazolad::SystemClock clock;

@@ -97,10 +97,10 @@ monitor. ESC + D gives the neutral screen back from anywhere, and every exit
 puts it back. The interface is in Russian.
 
 glazolad-cli loads, resets and shows the ramp from a terminal.")
-# The libraries come from dpkg-shlibdeps; Qt's X11 platform plugin is loaded
-# at run time, so no library link names it.
+# The libraries come from dpkg-shlibdeps; Qt's X11 platform plugin and Qt's
+# Russian texts are loaded at run time, so no library link names them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n")
 # xdg-open opens the web pages and the mail address; Qt draws no text
 # without a font.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, fonts-dejavu-core")

@@ -10,12 +10,12 @@ run_packages=(
   qt6-base-dev qt6-svg-dev libqt6svg6
   libx11-dev libxrandr-dev libxi-dev libxext-dev
   libxcb1-dev libxcb-randr0-dev libxcb-xinput-dev libxcb-xkb-dev libx11-xcb-dev
-  qt6-qpa-plugins fonts-dejavu-core
+  qt6-qpa-plugins qt6-translations-l10n fonts-dejavu-core
 )
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   clang libclang-rt-14-dev
-  xvfb xauth xdotool trayer x11-xserver-utils x11-utils imagemagick
+  xvfb xauth xdotool trayer openbox x11-xserver-utils x11-utils imagemagick
   poppler-utils python3
   desktop-file-utils libglib2.0-bin x11-xkb-utils
   redshift libxcb-record0-dev linux-perf
