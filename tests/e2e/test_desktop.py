@@ -1,0 +1,447 @@
+"""The program's windows on a real desktop: under a window manager (openbox,
+started by under_openbox.sh on a display of its own) with a notification area
+(trayer). Everything is read from outside, as the window manager and a pager
+see it: the frame's extents, the work area, the stacking order, the active
+window, the window states, the titles."""
+
+import os
+import re
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+import unittest
+
+from harness import (BUILD, Case, Glazolad, close_window, layout, run, screenshot, settings_file,
+                     wait_for, xdotool)
+
+MAIN = "Глазолад v.1.2 FINAL, 2016 г."
+SETTINGS = "Настройки"
+CITY = "Выберите город"
+HELP = "Справка, крайне рекомендуется для ознакомления и печати"
+INCOMPLETE = "Глазолад"  # the title of the program's message boxes
+
+# 96 dots per inch on the virtual display: 15 twips per pixel.
+TWIPS = 15
+
+QUIET = dict(Main_form_Check_settings_opened="1", Main_form_Check_site="0")
+
+
+def placed(left_px, top_px, **more):
+    values = dict(QUIET, Form_Left=str(left_px * TWIPS), Form_Top=str(top_px * TWIPS))
+    values.update(more)
+    return settings_file(**values)
+
+
+def _values(out):
+    """The values of one xprop line: "NAME(TYPE) = a, b" or "NAME(TYPE): window id # a, b"."""
+    head, sep, rest = out.partition(")")
+    if not sep or "not found" in rest or "no such" in rest:
+        return ""
+    return rest.lstrip(":= ").strip()
+
+
+def atoms(window, prop):
+    text = _values(run("xprop", "-id", str(window), prop, check=False).stdout)
+    return [a.strip() for a in text.split(",")] if text else []
+
+
+def _numbers(text):
+    return [int(t, 0) for t in re.findall(r"0x[0-9a-fA-F]+|-?\d+", text)]
+
+
+def numbers(window, prop):
+    return _numbers(_values(run("xprop", "-id", str(window), prop, check=False).stdout))
+
+
+def root_numbers(prop):
+    return _numbers(_values(run("xprop", "-root", prop, check=False).stdout))
+
+
+def transient_for(window):
+    values = numbers(window, "WM_TRANSIENT_FOR")
+    return values[0] if values else None
+
+
+def inside(window):
+    """The client window's rectangle on the root: x, y, width, height.
+    (xdotool's getwindowgeometry adds the frame's offset once more under a
+    reparenting window manager; xwininfo does not.)"""
+    out = run("xwininfo", "-id", str(window)).stdout
+    v = {}
+    for line in out.splitlines():
+        if ":" in line:
+            k, _, val = line.strip().partition(":")
+            v[k.strip()] = val.strip()
+    return (int(v["Absolute upper-left X"]), int(v["Absolute upper-left Y"]),
+            int(v["Width"]), int(v["Height"]))
+
+
+def frame(window):
+    """The window manager's frame around the window: x, y, width, height."""
+    x, y, w, h = inside(window)
+    left, right, top, bottom = (numbers(window, "_NET_FRAME_EXTENTS") + [0, 0, 0, 0])[:4]
+    return (x - left, y - top, w + left + right, h + top + bottom)
+
+
+def work_area():
+    x, y, w, h = root_numbers("_NET_WORKAREA")[:4]
+    return (x, y, w, h)
+
+
+def contains(outer, inner):
+    ox, oy, ow, oh = outer
+    ix, iy, iw, ih = inner
+    return ox <= ix and oy <= iy and ix + iw <= ox + ow and iy + ih <= oy + oh
+
+
+def stacking():
+    """The managed windows, bottom to top."""
+    return root_numbers("_NET_CLIENT_LIST_STACKING")
+
+
+def active():
+    values = root_numbers("_NET_ACTIVE_WINDOW")
+    return values[0] if values else 0
+
+
+def hidden(window):
+    return "_NET_WM_STATE_HIDDEN" in atoms(window, "_NET_WM_STATE")
+
+
+def shown_normal(window):
+    state = run("xwininfo", "-id", str(window)).stdout
+    return "IsViewable" in state and not hidden(window)
+
+
+def click_on(window, form, control, button=1, dx=0.5, dy=0.5):
+    x, y, _, _ = inside(window)
+    cx, cy, w, h = layout()[form][control]
+    xdotool("mousemove", "--sync", str(int(x + cx + w * dx)), str(int(y + cy + h * dy)))
+    xdotool("click", str(button))
+
+
+def guardians(folder):
+    out = run("pgrep", "-f", os.path.join(folder, "glazolad-guardian"), check=False).stdout
+    return [int(p) for p in out.split()]
+
+
+class Desktop(Case):
+    @classmethod
+    def setUpClass(cls):
+        if not os.environ.get("GLAZOLAD_WINDOW_MANAGER"):
+            raise unittest.SkipTest("no window manager (run under under_openbox.sh)")
+        super().setUpClass()
+
+    def left_click_icon(self, program):
+        icon = program.tray_icon()
+        xdotool("mousemove", "--window", icon, "8", "8")
+        xdotool("click", "1")
+
+    def right_click_icon(self, program):
+        icon = program.tray_icon()
+        xdotool("mousemove", "--window", icon, "8", "8")
+        xdotool("click", "3")
+
+    def wait_in_front(self, program, window, what):
+        """The window is the active one and above the program's other
+        windows (the notification area is a dock, always on top)."""
+        def in_front():
+            ours = {int(w) for w in run("xdotool", "search", "--pid",
+                                        str(program.process.pid), check=False)
+                    .stdout.split()}
+            order = [w for w in stacking() if w in ours]
+            return order and order[-1] == int(window) and active() == int(window)
+        wait_for(in_front, what + " впереди и активно")
+
+    def exit_program(self, program):
+        program.signal(signal.SIGTERM)
+        self.assertEqual(program.wait_end(), 0)
+
+    # ---- Positions ----
+
+    def test_position_holds_over_restarts_tray_cycles_and_a_closed_settings_window(self):
+        program = self.glazolad(placed(200, 260))
+        start = time.monotonic()
+        for cycle in range(20):
+            program.start()
+            main = program.window(MAIN)
+            self.assertEqual(frame(main)[:2], (200, 260), "start %d" % cycle)
+            self.exit_program(program)
+            saved = program.ini()["Program_Settings"]
+            self.assertEqual((saved["Form_Left"], saved["Form_Top"]), ("3000", "3900"),
+                             "after start %d" % cycle)
+        print("20 start-exit cycles: %.1f s" % (time.monotonic() - start))
+
+        program.start()
+        main = program.window(MAIN)
+        for cycle in range(20):
+            self.left_click_icon(program)
+            program.no_window(MAIN)
+            self.left_click_icon(program)
+            main = program.window(MAIN)
+            self.assertEqual(frame(main)[:2], (200, 260), "tray cycle %d" % cycle)
+        screenshot("desktop-main-after-tray-cycles")
+
+        # The settings window opened from the tray while the main window is
+        # hidden, and closed: its save writes the hidden main window's place.
+        self.left_click_icon(program)
+        program.no_window(MAIN)
+        program.tray_menu(4)
+        settings = program.window(SETTINGS)
+        screenshot("desktop-settings-over-hidden-main")
+        close_window(settings)
+        program.no_window(SETTINGS)
+        saved = program.ini()["Program_Settings"]
+        self.assertEqual((saved["Form_Left"], saved["Form_Top"]), ("3000", "3900"))
+        self.exit_program(program)
+        saved = program.ini()["Program_Settings"]
+        self.assertEqual((saved["Form_Left"], saved["Form_Top"]), ("3000", "3900"))
+
+    def test_no_window_is_placed_outside_the_work_area(self):
+        area = work_area()
+        cases = [
+            ("above the screen", placed(300, -93), {}),
+            ("past the right and bottom edges", placed(1200, 1000), {}),
+            ("off every screen", placed(20000, 20000), {}),
+            # 1000, 900 pixels saved at scale 1 are 2000, 1800 at scale 2.
+            ("saved at another scale", placed(1000, 900), {"QT_SCALE_FACTOR": "2"}),
+        ]
+        for name, ini, env in cases:
+            with self.subTest(name):
+                program = self.glazolad(ini)
+                saved_env = {k: os.environ.get(k) for k in env}
+                os.environ.update(env)
+                try:
+                    program.start()
+                finally:
+                    for k, v in saved_env.items():
+                        if v is None:
+                            os.environ.pop(k)
+                        else:
+                            os.environ[k] = v
+                main = program.window(MAIN)
+                self.assertTrue(contains(area, frame(main)),
+                                "%s: frame %s, work area %s" % (name, frame(main), area))
+                screenshot("desktop-inside-" + name.replace(" ", "-"))
+                self.exit_program(program)
+                # What it saves is where it stood: the next start puts it there.
+                program.start()
+                again = program.window(MAIN)
+                self.assertTrue(contains(area, frame(again)), name + ", restarted")
+                self.exit_program(program)
+
+        # The main window high up: the settings window centred on it would
+        # reach above the screen.
+        program = self.glazolad(placed(300, 0)).start()
+        program.window(MAIN)
+        program.tray_menu(4)
+        settings = program.window(SETTINGS)
+        self.assertTrue(contains(area, frame(settings)),
+                        "settings: frame %s, work area %s" % (frame(settings), area))
+        screenshot("desktop-settings-below-a-high-main-window")
+        close_window(settings)
+        program.no_window(SETTINGS)
+        self.exit_program(program)
+
+    # ---- Stacking and the focus ----
+
+    def test_a_click_on_a_disabled_opener_brings_its_open_window_back(self):
+        program = self.glazolad(placed(100, 100)).start()
+        main = program.window(MAIN)
+        program.tray_menu(4)
+        settings = program.window(SETTINGS)
+        self.wait_in_front(program, settings, "окно настроек")
+        self.assertEqual(transient_for(settings), int(main),
+                         "the settings window stands over the main window")
+        click_on(settings, "Settings_form", "Command_locate")
+        city = program.window(CITY)
+        self.wait_in_front(program, city, "выбор города")
+        self.assertEqual(transient_for(city), int(settings))
+
+        # The greyed settings window, clicked on a heading.
+        click_on(settings, "Settings_form", "Label_natural_light")
+        self.wait_in_front(program, city, "выбор города после щелчка по окну настроек")
+        # The disabled main window too.
+        click_on(main, "Main_form", "Label_state_working")
+        self.wait_in_front(program, city, "выбор города после щелчка по главному окну")
+        order = stacking()
+        self.assertLess(order.index(int(main)), order.index(int(settings)))
+        self.assertLess(order.index(int(settings)), order.index(int(city)))
+        screenshot("desktop-city-over-clicked-settings")
+        close_window(city)
+        program.no_window(CITY)
+        self.wait_in_front(program, settings, "окно настроек после выбора города")
+        close_window(settings)
+        program.no_window(SETTINGS)
+        self.exit_program(program)
+
+    def test_a_start_that_opens_the_settings_window_puts_it_in_front(self):
+        # Saved switched on in automatic mode with nothing described: the
+        # start shows the message and opens the settings window.
+        ini = placed(100, 100, Main_form_Option_automatic_mode="True",
+                     Main_form_Option_manual_mode="False", Main_form_Check_enabled="1")
+        program = self.glazolad(ini).start()
+        # The message comes at each of the restore's two settings of the
+        # switch, one box after the other.
+        for _ in range(2):
+            box = program.window(INCOMPLETE)
+            xdotool("windowfocus", "--sync", box)
+            xdotool("key", "Return")
+            wait_for(lambda: box not in program.windows(INCOMPLETE), "закрытие сообщения")
+        settings = program.window(SETTINGS)
+        main = program.window(MAIN)
+        self.wait_in_front(program, settings, "окно настроек при запуске")
+        order = stacking()
+        self.assertLess(order.index(int(main)), order.index(int(settings)))
+        screenshot("desktop-start-with-settings-in-front")
+        close_window(settings)
+        program.no_window(SETTINGS)
+        self.exit_program(program)
+
+    # ---- The tray icon and minimised windows ----
+
+    def test_minimised_windows_come_back_from_the_tray(self):
+        program = self.glazolad(placed(100, 100)).start()
+        main = program.window(MAIN)
+        self.assertIn("_NET_WM_STATE_SKIP_TASKBAR", atoms(main, "_NET_WM_STATE"))
+
+        xdotool("windowminimize", main)
+        wait_for(lambda: hidden(main), "главное окно свёрнуто")
+        self.left_click_icon(program)
+        wait_for(lambda: shown_normal(main), "главное окно развёрнуто")
+        self.wait_in_front(program, main, "главное окно")
+        screenshot("desktop-main-back-from-minimised")
+
+        # The help window, which the window manager offers to minimise
+        # although it asks for no minimise box.
+        click_on(main, "Main_form", "Command_help")
+        help_window = program.window(HELP)
+        self.wait_in_front(program, help_window, "справка")
+        self.assertIn("_NET_WM_STATE_SKIP_TASKBAR", atoms(help_window, "_NET_WM_STATE"))
+        xdotool("windowminimize", help_window)
+        wait_for(lambda: hidden(help_window), "справка свёрнута")
+        self.left_click_icon(program)
+        wait_for(lambda: shown_normal(help_window), "справка развёрнута")
+        self.wait_in_front(program, help_window, "справка после щелчка по значку")
+
+        # Minimised again, then the right button: no menu while the main
+        # window is disabled, the help window comes back instead.
+        xdotool("windowminimize", help_window)
+        wait_for(lambda: hidden(help_window), "справка свёрнута ещё раз")
+        before = set(xdotool("search", "--onlyvisible", "--pid", str(program.process.pid),
+                             check=False).split())
+        self.right_click_icon(program)
+        wait_for(lambda: shown_normal(help_window), "справка развёрнута правой кнопкой")
+        self.wait_in_front(program, help_window, "справка после правого щелчка")
+        after = set(xdotool("search", "--onlyvisible", "--pid", str(program.process.pid),
+                            check=False).split())
+        menus = [w for w in after - before
+                 if "_NET_WM_WINDOW_TYPE_POPUP_MENU" in atoms(w, "_NET_WM_WINDOW_TYPE")]
+        self.assertEqual(menus, [], "no menu opened")
+        screenshot("desktop-help-back-from-minimised")
+        close_window(help_window)
+        program.no_window(HELP)
+        self.wait_in_front(program, main, "главное окно после справки")
+        self.exit_program(program)
+
+    # ---- One program per user and display ----
+
+    def test_a_second_start_shows_the_first_and_ends(self):
+        first = self.glazolad(placed(100, 100)).start()
+        main = first.window(MAIN)
+        wait_for(lambda: len(guardians(first.folder)) == 1, "сторож")
+        self.left_click_icon(first)
+        first.no_window(MAIN)
+
+        # Another copy of the program (a portable one beside an installed
+        # one): same user, same display.
+        second = self.glazolad(placed(500, 500))
+        with open(second.ini_path, encoding="utf-8") as f:
+            second_settings = f.read()
+        started = time.monotonic()
+        second.start()
+        self.assertEqual(second.wait_end(patience=5), 0)
+        took = time.monotonic() - started
+        print("second start ended after %.0f ms" % (took * 1000))
+        self.assertLess(took, 1.0)
+        main = first.window(MAIN)
+        self.wait_in_front(first, main, "главное окно первой копии")
+        self.assertEqual(len(guardians(first.folder)), 1)
+        self.assertEqual(guardians(second.folder), [])
+        with open(second.ini_path, encoding="utf-8") as f:
+            self.assertEqual(f.read(), second_settings, "the second copy saved nothing")
+        screenshot("desktop-second-start")
+
+        # Killed, the first leaves its lock behind: the next start runs.
+        first.signal(signal.SIGKILL)
+        first.wait_end()
+        third = self.glazolad(placed(100, 100)).start()
+        third.window(MAIN)
+        self.exit_program(third)
+
+    # ---- Qt's own windows ----
+
+    def test_the_print_dialog_speaks_russian(self):
+        program = self.glazolad(placed(100, 100)).start()
+        main = program.window(MAIN)
+        click_on(main, "Main_form", "Command_help")
+        help_window = program.window(HELP)
+        click_on(help_window, "Help_form", "Command_print_help")
+        dialog = program.window("Печать")
+        name = run("xprop", "-id", dialog, "_NET_WM_NAME").stdout
+        self.assertIn('"Печать"', name)
+        self.assertTrue(contains(work_area(), frame(dialog)))
+        screenshot("desktop-print-dialog")
+        xdotool("windowfocus", "--sync", dialog)
+        xdotool("key", "Escape")
+        program.no_window("Печать")
+        close_window(help_window)
+        program.no_window(HELP)
+        self.exit_program(program)
+
+
+class StartingWhereItCannotRun(unittest.TestCase):
+    """Starts that need no window manager (run here for the same reason)."""
+
+    def setUp(self):
+        self.folder = tempfile.mkdtemp(prefix="glazolad-e2e-")
+        shutil.copy2(os.path.join(BUILD, "glazolad"), self.folder)
+
+    def tearDown(self):
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+    def test_without_a_display_it_says_so_and_exits_with_1(self):
+        for display in (None, "", ":4095"):
+            with self.subTest(display=display):
+                env = dict(os.environ, QT_QPA_PLATFORM="xcb")
+                env.pop("WAYLAND_DISPLAY", None)
+                if display is None:
+                    env.pop("DISPLAY", None)
+                else:
+                    env["DISPLAY"] = display
+                done = subprocess.run([os.path.join(self.folder, "glazolad")], env=env,
+                                      capture_output=True, text=True, timeout=20)
+                self.assertEqual(done.returncode, 1, done.stderr)
+                self.assertIn("DISPLAY", done.stderr)
+                self.assertIn("диспле", done.stderr)
+                self.assertFalse(os.path.exists(os.path.join(self.folder, "Settings.ini")))
+
+    def test_without_a_guardian_it_runs_and_says_so(self):
+        if not os.environ.get("DISPLAY"):
+            self.skipTest("no X display")
+        # Only the program in its folder, no guardian beside it.
+        program = Glazolad(settings_file(**QUIET), folder=self.folder)
+        program.start()
+        try:
+            program.window(MAIN)
+        finally:
+            program.stop()
+        out = program.process.stdout.read().decode()
+        self.assertIn("сторож", out)
+        self.assertIn("glazolad-guardian", out)
+
+
+if __name__ == "__main__":
+    unittest.main()
