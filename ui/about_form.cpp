@@ -1,5 +1,7 @@
 #include "ui/about_form.h"
 
+#include "platform/toolkit/keyboard_access.h"
+
 // Every window before the program, which holds each of them.
 #include "ui/choose_city_form.h"
 #include "ui/correct_form.h"
@@ -37,7 +39,8 @@ AboutForm::AboutForm(Program& program) : toolkit::Form("About_form"), m_program(
     Label_help->setCaption("Прочитайте справку перед использованием.");
     Label_error->setCaption("Об ошибках сообщайте на");
     Label_URL_mail->setForeColor(palette().color(QPalette::Link));
-    Label_URL_mail->setCursor(Qt::PointingHandCursor);
+    Label_URL_mail->setActsAsLink(true);
+    toolkit::nameAfter(*Label_URL_mail, Label_error->caption());
 
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(18, 14, 18, 14);

@@ -1,6 +1,7 @@
 #include "ui/choose_city_form.h"
 
 #include "data/city_table.h"
+#include "platform/toolkit/keyboard_access.h"
 #include "sun/time_zone_rules.h"
 #include "ui/program.h"
 #include "ui/settings_form.h"
@@ -75,6 +76,8 @@ ChooseCityForm::ChooseCityForm(Program& program)
                       2 * List_cities->frameWidth() + 16;
     List_cities->setFixedSize(width, List_cities->fontMetrics().height() * 22);
     Label_description->setFixedWidth(width);
+
+    toolkit::nameAfter(*List_cities, windowTitle());
 
     connect(List_cities, &toolkit::ListBox::Click, this, &ChooseCityForm::List_cities_Click);
     connect(List_cities, &toolkit::ListBox::DblClick, this, &ChooseCityForm::List_cities_DblClick);

@@ -1,5 +1,6 @@
 #include "ui/correct_form.h"
 
+#include "platform/toolkit/keyboard_access.h"
 #include "store/numeric.h"
 #include "ui/program.h"
 #include "ui/settings_form.h"
@@ -231,7 +232,33 @@ CorrectForm::CorrectForm(Program& program) : toolkit::Form("Correct_form"), m_pr
     Command_defaults->setCaption("По умолчанию");
 
     buildLayout();
+    setKeyboardAccess();
     connectHandlers();
+}
+
+void CorrectForm::setKeyboardAccess() {
+    // Panel by panel, each top to bottom: the fields' own order.
+    QWidget* previous = nullptr;
+    for (const Field& f : m_fields) {
+        if (previous) {
+            QWidget::setTabOrder(previous, f.box);
+        }
+        previous = f.box;
+    }
+    QWidget::setTabOrder(previous, Command_defaults);
+
+    // "Вычитаемая яркость, Естественное освещение: Монитор рядом с окном".
+    const toolkit::Label* headings[] = {
+        Label_brightness_natural_light,  Label_brightness_artificial_light,
+        Label_brightness_intensity,      Label_contrast_natural_light,
+        Label_contrast_artificial_light, Label_contrast_intensity};
+    for (std::size_t i = 0; i < m_fields.size(); ++i) {
+        const toolkit::Label* section = i < 9 ? Label_brightness : Label_contrast;
+        toolkit::nameAfter(*m_fields[i].box, toolkit::spokenCaption(section->caption()) +
+                                                 QStringLiteral(", ") + headings[i / 3]->caption() +
+                                                 QStringLiteral(": ") +
+                                                 m_fields[i].caption->caption());
+    }
 }
 
 void CorrectForm::buildLayout() {

@@ -114,6 +114,8 @@ private:
     };
 
     void buildLayout();
+    // The focus chain and the names a screen reader says.
+    void setKeyboardAccess();
     void connectHandlers();
     void validate(toolkit::TextBox& field);
 

@@ -1,6 +1,7 @@
 #include "ui/help_form.h"
 
 #include "platform/qt/printer_functions_qt.h"
+#include "platform/toolkit/keyboard_access.h"
 #include "ui/help_text.h"
 
 // Every window before the program, which holds each of them.
@@ -74,6 +75,11 @@ HelpForm::HelpForm(Program& program) : toolkit::Form("Help_form"), m_program(pro
     buttons->addStretch();
     buttons->addWidget(Command_print_help);
     root->addLayout(buttons);
+
+    // The text only reads: Tab goes on to the button. Named after the window.
+    Textbox_help->setTabChangesFocus(true);
+    toolkit::setFocusChain({Textbox_help, Command_print_help});
+    toolkit::nameAfter(*Textbox_help, windowTitle());
 
     connect(Command_print_help, &toolkit::CommandButton::Click, this,
             &HelpForm::Command_print_help_Click);

@@ -2,6 +2,7 @@
 
 #include "platform/gamma_support.h"
 #include "platform/settings_location.h"
+#include "platform/toolkit/keyboard_access.h"
 #include "sun/day_schedule.h"
 #include "sun/period_of_day.h"
 #include "ui/about_form.h"
@@ -168,7 +169,7 @@ MainForm::MainForm(Program& program) : toolkit::Form("Main_form"), m_program(pro
     Label_error_site->setCaption("Ссылка на форму сообщения об ошибке:");
     for (auto* link : {Label_URL_program, Label_URL_Error}) {
         link->setForeColor(palette().color(QPalette::Link));
-        link->setCursor(Qt::PointingHandCursor);
+        link->setActsAsLink(true);
     }
     Timer_key->setInterval(1);
     Timer_sun->setInterval(60000);
@@ -191,7 +192,21 @@ MainForm::MainForm(Program& program) : toolkit::Form("Main_form"), m_program(pro
     pmnuTray->setDefaultAction(TrayMenu_Command_exit);
 
     buildLayout();
+    setKeyboardAccess();
     connectHandlers();
+}
+
+void MainForm::setKeyboardAccess() {
+    // Reading order: row by row, left to right; the panel's rows likewise.
+    toolkit::setFocusChain({Command_morning, Command_day, Command_evening, Command_night,
+                            Command_settings, Command_help, Command_about, Slider_brightness,
+                            Slider_contrast, Command_defaults, Check_autoload, Check_enabled,
+                            Option_manual_mode, Check_site, Option_automatic_mode,
+                            Label_URL_program, Label_URL_Error});
+    toolkit::labelledBy(*Slider_brightness, *Label_brightness);
+    toolkit::labelledBy(*Slider_contrast, *Label_contrast);
+    toolkit::nameAfter(*Label_URL_program, Label_site->caption());
+    toolkit::nameAfter(*Label_URL_Error, Label_error_site->caption());
 }
 
 MainForm::~MainForm() = default;
@@ -633,12 +648,10 @@ void MainForm::bringBack() {
 }
 
 bool MainForm::secondaryWindowShown() const {
-    for (toolkit::Form* form :
-         std::initializer_list<toolkit::Form*>{m_program.About_form.existing(),
-                                               m_program.Choose_city_form.existing(),
-                                               m_program.Correct_form.existing(),
-                                               m_program.Help_form.existing(),
-                                               m_program.Settings_form.existing()}) {
+    for (toolkit::Form* form : std::initializer_list<toolkit::Form*>{
+             m_program.About_form.existing(), m_program.Choose_city_form.existing(),
+             m_program.Correct_form.existing(), m_program.Help_form.existing(),
+             m_program.Settings_form.existing()}) {
         if (form && form->isVisible()) {
             return true;
         }

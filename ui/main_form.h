@@ -119,6 +119,8 @@ protected:
 private:
     void Form_Initialize();
     void buildLayout();
+    // The focus chain and the names a screen reader says.
+    void setKeyboardAccess();
     void connectHandlers();
     void watchKeyboard();
     void onKeyboardReadable();

@@ -1,5 +1,6 @@
 #include "ui/settings_form.h"
 
+#include "platform/toolkit/keyboard_access.h"
 #include "store/contrast_ageing.h"
 #include "store/ini_file.h"
 #include "store/numeric.h"
@@ -250,7 +251,83 @@ SettingsForm::SettingsForm(Program& program) : toolkit::Form("Settings_form"), m
     // are what the window holds when there is no settings file.
     setDesignValues();
     buildLayout();
+    setKeyboardAccess();
     connectHandlers();
+}
+
+void SettingsForm::setKeyboardAccess() {
+    // Reading order: the left column panel by panel, then the right one;
+    // within a panel top to bottom, left to right within a row.
+    toolkit::setFocusChain({Option_natural_close,
+                            Option_natural_far,
+                            Option_natural_off,
+                            Option_artificial_close,
+                            Option_artificial_far,
+                            Option_artificial_off,
+                            Option_intensity_office,
+                            Option_intensity_chandelier,
+                            Option_intensity_lamp,
+                            Option_monitor_lcd,
+                            Option_monitor_crt,
+                            Combo_monitor_brightness_candel,
+                            Command_brightness,
+                            Combo_monitor_contrast_candel,
+                            Command_contrast,
+                            Check_monitor_up,
+                            Text_persent,
+                            Text_cityname,
+                            Text_width,
+                            Text_longitude,
+                            Text_time_zone,
+                            Command_locate,
+                            Command_system_timezone,
+                            Slider_morning_brightness,
+                            Slider_morning_contrast,
+                            Slider_day_brightness,
+                            Slider_day_contrast,
+                            Slider_evening_brightness,
+                            Slider_evening_contrast,
+                            Slider_night_brightness,
+                            Slider_night_contrast,
+                            Text_brightness,
+                            Text_contrast,
+                            Command_correct});
+
+    using toolkit::nameAfter;
+    using toolkit::spokenCaption;
+    const struct {
+        toolkit::Label* heading;
+        toolkit::Label* brightnessLabel;
+        toolkit::Slider* brightness;
+        toolkit::Label* contrastLabel;
+        toolkit::Slider* contrast;
+    } periods[] = {
+        {Label_morning, Label_morning_brightness, Slider_morning_brightness, Label_morning_contrast,
+         Slider_morning_contrast},
+        {Label_day, Label_day_brightness, Slider_day_brightness, Label_day_contrast,
+         Slider_day_contrast},
+        {Label_evening, Label_evening_brightness, Slider_evening_brightness, Label_evening_contrast,
+         Slider_evening_contrast},
+        {Label_night, Label_night_brightness, Slider_night_brightness, Label_night_contrast,
+         Slider_night_contrast},
+    };
+    for (const auto& p : periods) {
+        // "Утро: яркость": the label alone is the same in all four panels.
+        const QString period = spokenCaption(p.heading->caption()) + QStringLiteral(": ");
+        nameAfter(*p.brightness, period + spokenCaption(p.brightnessLabel->caption()).toLower());
+        nameAfter(*p.contrast, period + spokenCaption(p.contrastLabel->caption()).toLower());
+    }
+    using toolkit::labelledBy;
+    labelledBy(*Combo_monitor_brightness_candel, *Label_monitor_brightness);
+    labelledBy(*Combo_monitor_contrast_candel, *Label_monitor_contrast);
+    nameAfter(*Text_persent, spokenCaption(Check_monitor_up->caption()) + QStringLiteral(", ") +
+                                 Label_monitor_percent->caption());
+    nameAfter(*Text_cityname, Label_location->caption());
+    labelledBy(*Text_width, *Label_width);
+    labelledBy(*Text_longitude, *Label_longitude);
+    labelledBy(*Text_time_zone, *Label_time_zone);
+    labelledBy(*Text_brightness, *Label_brightness);
+    labelledBy(*Text_contrast, *Label_contrast);
 }
 
 void SettingsForm::setDesignValues() {

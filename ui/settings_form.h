@@ -209,6 +209,8 @@ protected:
 
 private:
     void setDesignValues();
+    // The focus chain and the names a screen reader says.
+    void setKeyboardAccess();
     void buildLayout();
     void connectHandlers();
 

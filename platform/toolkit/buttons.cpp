@@ -1,5 +1,7 @@
 #include "platform/toolkit/buttons.h"
 
+#include <QKeyEvent>
+
 namespace glazolad::toolkit {
 
 CheckBox::CheckBox(const QString& name, QWidget* parent)
@@ -45,9 +47,21 @@ void OptionButton::setValue(bool selected) {
 
 CommandButton::CommandButton(const QString& name, QWidget* parent)
     : QPushButton(parent), Control(ControlKind::CommandButton, this, name) {
-    // Return must not press a button that merely has the focus.
+    // No window has a default button: Return and Enter press only the
+    // button that has the focus (keyPressEvent).
     setAutoDefault(false);
     connect(this, &QPushButton::clicked, this, &CommandButton::Click);
+}
+
+void CommandButton::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const auto modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (enter && modifiers == Qt::NoModifier && !event->isAutoRepeat()) {
+        event->accept();
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
 }
 
 } // namespace glazolad::toolkit

@@ -63,8 +63,12 @@ public:
     void setCaption(const QString& caption) { setText(caption); }
 
 signals:
-    // The user clicked the button (mouse, or Space while it has the focus).
+    // The user clicked the button (mouse, or Space, Return or Enter while it
+    // has the focus).
     void Click();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 } // namespace glazolad::toolkit

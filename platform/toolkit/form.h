@@ -133,7 +133,7 @@ private:
     bool m_loaded = false;
     bool m_unloading = false;
     bool m_unloaded = false;
-    bool m_framed = false;          // the window manager has framed it once
+    bool m_framed = false;           // the window manager has framed it once
     bool m_checkWhenExposed = false; // its placement is checked at the next expose
     QPointer<Form> m_openChild;
     std::optional<QPoint> m_askedFramePosition; // where the frame was placed at the last show

@@ -22,16 +22,25 @@ public:
     // Colour of the caption.
     void setForeColor(const QColor& color);
 
+    // A label that acts as a link: it takes the focus (by Tab and by a
+    // click), shows it, and Return, Enter or Space click it.
+    void setActsAsLink(bool link);
+    bool actsAsLink() const { return m_link; }
+
 signals:
-    // The left button was pressed and released on the label.
+    // The left button was pressed and released on the label, or a link
+    // label with the focus took Return, Enter or Space.
     void Click();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     bool m_pressed = false;
+    bool m_link = false;
 };
 
 // A container panel. Disabling it disables everything in it, while each

@@ -9,6 +9,8 @@ target_sources(glazolad_toolkit PRIVATE
   platform/toolkit/form.cpp
   platform/toolkit/form.h
   platform/toolkit/form_ref.h
+  platform/toolkit/keyboard_access.cpp
+  platform/toolkit/keyboard_access.h
   platform/toolkit/label_frame.cpp
   platform/toolkit/label_frame.h
   platform/toolkit/list_box.cpp
