@@ -300,6 +300,49 @@ class Desktop(Case):
         program.no_window(SETTINGS)
         self.exit_program(program)
 
+    def test_the_main_window_comes_behind_a_settings_window_opened_from_the_tray(self):
+        program = self.glazolad(placed(100, 100)).start()
+        program.window(MAIN)
+        self.left_click_icon(program)
+        program.no_window(MAIN)
+        program.tray_menu(4)
+        settings = program.window(SETTINGS)
+        self.wait_in_front(program, settings, "окно настроек")
+        # The left click shows the disabled main window, behind.
+        self.left_click_icon(program)
+        main = program.window(MAIN)
+        self.wait_in_front(program, settings, "окно настроек над главным окном")
+        order = stacking()
+        self.assertLess(order.index(int(main)), order.index(int(settings)))
+        screenshot("desktop-main-behind-settings")
+        close_window(settings)
+        program.no_window(SETTINGS)
+        self.wait_in_front(program, main, "главное окно после настроек")
+        self.exit_program(program)
+
+    # ---- The keyboard ----
+
+    def test_tab_and_return_open_the_windows(self):
+        program = self.glazolad(placed(100, 100)).start()
+        main = program.window(MAIN)
+        self.wait_in_front(program, main, "главное окно")
+        # In manual mode the first control that takes the focus is "Справка"
+        # (the period buttons and "Настройки" are disabled): Return opens it.
+        xdotool("key", "Return")
+        help_window = program.window(HELP)
+        self.wait_in_front(program, help_window, "справка")
+        close_window(help_window)
+        program.no_window(HELP)
+        self.wait_in_front(program, main, "главное окно после справки")
+        # The focus is back on "Справка": Tab goes on to "О программе".
+        xdotool("key", "Tab", "Return")
+        about = program.window("О программе")
+        self.wait_in_front(program, about, "о программе")
+        screenshot("desktop-about-by-keyboard")
+        close_window(about)
+        program.no_window("О программе")
+        self.exit_program(program)
+
     # ---- The tray icon and minimised windows ----
 
     def test_minimised_windows_come_back_from_the_tray(self):
