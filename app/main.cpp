@@ -75,7 +75,8 @@ constexpr int kHandOverWaitMs = 5000;
 
 const char* const kNoDisplay =
     "Глазолад не может начать работу: дисплей не указан (переменная окружения DISPLAY не задана).";
-const char* const kDisplayRefused = "Глазолад не может начать работу: не удаётся подключиться к дисплею";
+const char* const kDisplayRefused =
+    "Глазолад не может начать работу: не удаётся подключиться к дисплею";
 const char* const kNoGuardian =
     "Глазолад: сторож glazolad-guardian не запущен. Если программа завершится аварийно, экран "
     "останется таким, каким она его оставила.";

@@ -155,7 +155,9 @@ InstanceServer& InstanceServer::operator=(InstanceServer&& other) noexcept {
     return *this;
 }
 
-InstanceServer::~InstanceServer() { close(); }
+InstanceServer::~InstanceServer() {
+    close();
+}
 
 void InstanceServer::close() {
     for (const auto& client : m_clients) {
@@ -190,8 +192,8 @@ std::vector<int> InstanceServer::acceptClients() {
         }
         ucred peer{};
         socklen_t size = sizeof peer;
-        const bool sameUser = ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 &&
-                              peer.uid == ::geteuid();
+        const bool sameUser =
+            ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::geteuid();
         if (!sameUser || m_clients.size() >= kMaxClients) {
             ::close(fd);
             continue;
@@ -362,8 +364,8 @@ InstanceStart startOrHandOver(const std::string& folder, const std::string& key,
         start.role = InstanceRole::Second;
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        const InstanceAsk asked =
-            askRunningInstance(folder, key, line, start.answer, static_cast<int>(std::max<long long>(left, 1)));
+        const InstanceAsk asked = askRunningInstance(
+            folder, key, line, start.answer, static_cast<int>(std::max<long long>(left, 1)));
         if (asked == InstanceAsk::Answered) {
             return start;
         }

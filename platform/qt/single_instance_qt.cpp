@@ -12,21 +12,23 @@ void watchInstanceChannel(InstanceServer& server, QObject* owner, InstanceServer
         return;
     }
     auto shared = std::make_shared<InstanceServer::Handler>(std::move(handler));
-    auto* listener = new QSocketNotifier(server.listeningDescriptor(), QSocketNotifier::Read, owner);
+    auto* listener =
+        new QSocketNotifier(server.listeningDescriptor(), QSocketNotifier::Read, owner);
     QObject::connect(listener, &QSocketNotifier::activated, owner, [&server, owner, shared] {
         for (int fd : server.acceptClients()) {
             auto* client = new QSocketNotifier(fd, QSocketNotifier::Read, owner);
-            QObject::connect(client, &QSocketNotifier::activated, owner, [&server, client, fd, shared] {
-                // The handler may run an event loop of its own: this client
-                // is not read again meanwhile.
-                client->setEnabled(false);
-                if (!server.readClient(fd, *shared)) {
-                    client->setEnabled(true);
-                } else {
-                    // The descriptor is closed: never watch it again.
-                    client->deleteLater();
-                }
-            });
+            QObject::connect(client, &QSocketNotifier::activated, owner,
+                             [&server, client, fd, shared] {
+                                 // The handler may run an event loop of its own: this client
+                                 // is not read again meanwhile.
+                                 client->setEnabled(false);
+                                 if (!server.readClient(fd, *shared)) {
+                                     client->setEnabled(true);
+                                 } else {
+                                     // The descriptor is closed: never watch it again.
+                                     client->deleteLater();
+                                 }
+                             });
         }
     });
 }

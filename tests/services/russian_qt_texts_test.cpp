@@ -34,7 +34,8 @@ QStringList actionTexts(QMenu& menu) {
 TEST(RussianQtTexts, QtsOwnWindowsSpeakRussianAndTheLocaleStays) {
     const QLocale before;
     QTranslator* translator = installRussianQtTexts(*qApp);
-    ASSERT_NE(translator, nullptr) << "Qt's Russian translations (qt6-translations-l10n) are missing";
+    ASSERT_NE(translator, nullptr)
+        << "Qt's Russian translations (qt6-translations-l10n) are missing";
 
     QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text().toStdString(), "Отмена");

@@ -34,7 +34,8 @@ constexpr int kWaitMs = 5000;
 // Serves server until `done` is ready: accepts clients and answers their
 // lines with handler.
 template <typename T>
-void serveUntil(InstanceServer& server, std::future<T>& done, const InstanceServer::Handler& handler) {
+void serveUntil(InstanceServer& server, std::future<T>& done,
+                const InstanceServer::Handler& handler) {
     std::vector<int> clients;
     while (done.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
         std::vector<pollfd> watch{{server.listeningDescriptor(), POLLIN, 0}};
@@ -46,7 +47,8 @@ void serveUntil(InstanceServer& server, std::future<T>& done, const InstanceServ
         }
         std::vector<int> still;
         for (std::size_t i = 1; i < watch.size(); ++i) {
-            if (!(watch[i].revents & (POLLIN | POLLHUP)) || !server.readClient(watch[i].fd, handler)) {
+            if (!(watch[i].revents & (POLLIN | POLLHUP)) ||
+                !server.readClient(watch[i].fd, handler)) {
                 still.push_back(watch[i].fd);
             }
         }
@@ -64,8 +66,10 @@ std::string echoHandler(const std::string& line) {
 }
 
 // Asks on a thread while this thread serves; the answer and how it went.
-std::pair<InstanceAsk, std::string> askWhileServing(InstanceServer& server, const std::string& folder,
-                                                    const std::string& key, const std::string& line) {
+std::pair<InstanceAsk, std::string> askWhileServing(InstanceServer& server,
+                                                    const std::string& folder,
+                                                    const std::string& key,
+                                                    const std::string& line) {
     auto asked = std::async(std::launch::async, [&] {
         std::string answer;
         const InstanceAsk how = askRunningInstance(folder, key, line, answer, kWaitMs);
@@ -337,7 +341,7 @@ TEST(SingleInstance, LinesOutOfTheOrdinaryAreAnsweredOnceAndClosed) {
     const struct {
         const char* name;
         std::string sent;
-        bool endSending; // the client shuts its sending side after the bytes
+        bool endSending;   // the client shuts its sending side after the bytes
         const char* heard; // the line the handler gets; nullptr: none
         const char* answer;
     } cases[] = {

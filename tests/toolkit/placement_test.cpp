@@ -10,8 +10,8 @@ namespace {
 
 // Two screens side by side, the right one primary, each with a panel: the
 // left one's at its top, the right one's at its bottom.
-const QRect kLeft(0, 30, 1280, 770);       // screen 0,0 1280x800
-const QRect kRight(1280, 0, 1920, 1040);   // screen 1280,0 1920x1080
+const QRect kLeft(0, 30, 1280, 770);     // screen 0,0 1280x800
+const QRect kRight(1280, 0, 1920, 1040); // screen 1280,0 1920x1080
 const std::vector<QRect> kAreas{kLeft, kRight};
 constexpr std::size_t kPrimary = 1;
 
