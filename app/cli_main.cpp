@@ -1,11 +1,14 @@
 // glazolad-cli: see app/cli.h.
 
 #include "app/cli.h"
-#include "platform/display_x11.h"
-#include "platform/gamma_support.h"
+#include "platform/display_choice.h"
+#include "platform/ramp_holder.h"
 #include "platform/speaker_x11.h"
 
+#include <cstdlib>
 #include <iostream>
+#include <unistd.h>
+#include <memory>
 
 namespace {
 
@@ -15,13 +18,49 @@ public:
     void show(const std::string& text) override { std::cerr << "glazolad-cli: " << text << "\n"; }
 };
 
+// The holder's socket belongs to the Wayland display: a holder is only ever
+// left on one.
+std::string holderPath() {
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return glazolad::holderSocketPath(wayland && wayland[0] ? wayland : "wayland-0");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    glazolad::X11Display display;
     glazolad::X11Speaker speaker;
     StderrMessages messages;
-    return glazolad::runCli(args, display.connected() ? &display : nullptr, speaker, messages,
-                            std::cout, std::cerr, glazolad::isWaylandSession());
+
+    std::unique_ptr<glazolad::Display> display;
+    glazolad::CliSession session;
+    session.open = [&display](std::string& backend) -> glazolad::Display* {
+        glazolad::DisplayChoice choice;
+        display = glazolad::openDisplay(&choice);
+        backend = choice.description;
+        return choice.reachable ? display.get() : nullptr;
+    };
+    session.handOff = [](const std::string& line) -> std::optional<std::string> {
+        // A holder left by an earlier set.
+        const std::string path = holderPath();
+        return path.empty() ? std::nullopt : glazolad::askOverSocket(path, line);
+    };
+    session.hold = [&display](glazolad::Display& held,
+                              std::function<std::string(const std::string&)> answer) -> long {
+        const std::string path = holderPath();
+        const int listening = path.empty() ? -1 : glazolad::listenOnSocket(path);
+        if (listening < 0) {
+            return -1;
+        }
+        const long pid = glazolad::holdInBackground(listening, path, held, answer);
+        if (pid <= 0) {
+            ::close(listening);
+            return -1;
+        }
+        // The connection is the holder's now: this process must not end it
+        // with requests of its own as it exits.
+        (void)display.release();
+        return pid;
+    };
+    return glazolad::runCli(args, session, speaker, messages, std::cout, std::cerr);
 }

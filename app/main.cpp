@@ -6,7 +6,7 @@
 #include "app/build_settings.h"
 #include "platform/autostart_linux.h"
 #include "platform/clock_linux.h"
-#include "platform/display_x11.h"
+#include "platform/display_choice.h"
 #include "platform/guardian.h"
 #include "platform/keyboard_x11.h"
 #include "platform/qt/message_service_qt.h"
@@ -69,10 +69,15 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("glazolad");
     QApplication::setWindowIcon(glazolad::ui::programIcon());
 
-    glazolad::X11Display display;
+    const std::unique_ptr<glazolad::Display> chosen = glazolad::openDisplay();
+    glazolad::Display& display = *chosen;
     // Loads the neutral ramp should this process end without its unload step
-    // (SIGKILL, a crash, the toolkit's X connection lost).
-    glazolad::Guardian guardian = glazolad::startGuardian(glazolad::guardianPathBesideExecutable());
+    // (SIGKILL, a crash, the toolkit's X connection lost). A desktop that
+    // gives its own ramp back when the program goes, or takes none, needs none.
+    glazolad::Guardian guardian =
+        display.rampEndsWithClient() || !display.refusal().empty()
+            ? glazolad::Guardian()
+            : glazolad::startGuardian(glazolad::guardianPathBesideExecutable());
     glazolad::X11Speaker speaker;
     glazolad::QtMessageService messages;
     glazolad::SystemClock clock;
@@ -110,7 +115,8 @@ int main(int argc, char** argv) {
     catchEndingSignals(end);
 
     // A monitor plugged in, a mode change or a wake-up that resets the
-    // adapter: the display loads the program's ramp again on every CRTC.
+    // adapter: the display loads the program's ramp again on every CRTC
+    // (every output).
     if (display.fileDescriptor() >= 0) {
         auto* randr = new QSocketNotifier(display.fileDescriptor(), QSocketNotifier::Read, &app);
         QObject::connect(randr, &QSocketNotifier::activated, &app, [&display, randr] {
