@@ -1,10 +1,11 @@
 #include "app/cli.h"
 
+#include "app/ramp_commands.h"
+
 #include "engine/monitor_functions.h"
 #include "platform/display_x11.h" // resampleChannel
 #include "platform/gamma_support.h"
 
-#include <algorithm>
 #include <charconv>
 #include <ostream>
 
@@ -32,12 +33,6 @@ bool sameRamp(const CrtcInfo& crtc, const GammaRamp& ramp) {
     return crtc.red == resampleChannel(&ramp[0], crtc.gammaSize) &&
            crtc.green == resampleChannel(&ramp[256], crtc.gammaSize) &&
            crtc.blue == resampleChannel(&ramp[512], crtc.gammaSize);
-}
-
-// An answer of the channel is a single line.
-std::string oneLine(std::string text) {
-    std::replace(text.begin(), text.end(), '\n', ' ');
-    return text;
 }
 
 } // namespace
@@ -175,34 +170,6 @@ int runCli(const std::vector<std::string>& args, Display* display, Speaker& spea
     CliSession session;
     session.open = [display](std::string&) { return display; };
     return runCli(args, session, speaker, messages, out, err);
-}
-
-std::string answerRampCommand(const std::string& line, MonitorFunctions& monitor,
-                              Display& display) {
-    std::int16_t brightness = 100;
-    std::int16_t contrast = 100;
-    const std::string set = "set ";
-    if (line.rfind(set, 0) == 0) {
-        const std::string rest = line.substr(set.size());
-        const auto space = rest.find(' ');
-        if (space == std::string::npos || !parseInt16(rest.substr(0, space), brightness) ||
-            !parseInt16(rest.substr(space + 1), contrast)) {
-            return "unknown";
-        }
-    } else if (line != "reset") {
-        return "unknown";
-    }
-    // An overflow is told to the asker, not in a message box of the
-    // listener's, where nobody who asked would see it.
-    const auto ramp = computeRamp(brightness, contrast);
-    if (!ramp.ok()) {
-        return "failed " + oneLine(messageText(*ramp.failure));
-    }
-    if (monitor.SetBrightAndCont(brightness, contrast)) {
-        return "ok";
-    }
-    const auto reason = gammaUnavailableReason(display);
-    return "failed " + oneLine(reason ? *reason : std::string("дисплей не принял гамму."));
 }
 
 } // namespace glazolad

@@ -5,7 +5,6 @@
 //   glazolad-cli reset                     load the neutral ramp
 //   glazolad-cli show                      tell each CRTC's ramp
 
-#include "engine/monitor_functions.h"
 #include "platform/display.h"
 #include "platform/message_service.h"
 #include "platform/speaker.h"
@@ -56,12 +55,5 @@ int runCli(const std::vector<std::string>& args, CliSession& session, Speaker& s
 // nobody to hand it to and no holder.
 int runCli(const std::vector<std::string>& args, Display* display, Speaker& speaker,
            MessageService& messages, std::ostream& out, std::ostream& err);
-
-// The answer to one line of the program's channel or the holder's: "set B C"
-// loads that ramp with monitor, "reset" the neutral one; "ok" when the
-// display took it, "failed <Russian sentence>" when not; "unknown" for any
-// other line.
-std::string answerRampCommand(const std::string& line, MonitorFunctions& monitor,
-                              Display& display);
 
 } // namespace glazolad

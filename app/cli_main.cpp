@@ -5,7 +5,6 @@
 #include "platform/ramp_holder.h"
 #include "platform/speaker_x11.h"
 
-#include <cstdlib>
 #include <iostream>
 #include <unistd.h>
 #include <memory>
@@ -17,13 +16,6 @@ class StderrMessages final : public glazolad::MessageService {
 public:
     void show(const std::string& text) override { std::cerr << "glazolad-cli: " << text << "\n"; }
 };
-
-// The holder's socket belongs to the Wayland display: a holder is only ever
-// left on one.
-std::string holderPath() {
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return glazolad::holderSocketPath(wayland && wayland[0] ? wayland : "wayland-0");
-}
 
 } // namespace
 
@@ -42,12 +34,12 @@ int main(int argc, char** argv) {
     };
     session.handOff = [](const std::string& line) -> std::optional<std::string> {
         // A holder left by an earlier set.
-        const std::string path = holderPath();
+        const std::string path = glazolad::holderSocketForSession();
         return path.empty() ? std::nullopt : glazolad::askOverSocket(path, line);
     };
     session.hold = [&display](glazolad::Display& held,
                               std::function<std::string(const std::string&)> answer) -> long {
-        const std::string path = holderPath();
+        const std::string path = glazolad::holderSocketForSession();
         const int listening = path.empty() ? -1 : glazolad::listenOnSocket(path);
         if (listening < 0) {
             return -1;

@@ -8,6 +8,8 @@
 #include "platform/clock_linux.h"
 #include "platform/display_choice.h"
 #include "platform/guardian.h"
+#include "platform/ramp_holder.h"
+#include "app/ramp_commands.h"
 #include "platform/keyboard_x11.h"
 #include "platform/qt/message_service_qt.h"
 #include "platform/qt/printer_functions_qt.h"
@@ -69,6 +71,14 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("glazolad");
     QApplication::setWindowIcon(glazolad::ui::programIcon());
 
+    // A holder that glazolad-cli left on a compositor that takes one client
+    // per output lets the outputs go first: the program keeps them from now on.
+    if (glazolad::chooseDisplay().backend == glazolad::DisplayBackend::Wlr) {
+        const std::string holder = glazolad::holderSocketForSession();
+        if (!holder.empty()) {
+            glazolad::askOverSocket(holder, "release", 2000);
+        }
+    }
     const std::unique_ptr<glazolad::Display> chosen = glazolad::openDisplay();
     glazolad::Display& display = *chosen;
     // Loads the neutral ramp should this process end without its unload step
@@ -125,6 +135,26 @@ int main(int argc, char** argv) {
             }
         });
     }
+    // Where the desktop lets the ramp go with its client, glazolad-cli's set
+    // and reset cannot reach the screen while the program holds it: they
+    // come here instead, on the socket a holder of the CLI's would use.
+    std::string keeperPath;
+    if (display.rampEndsWithClient()) {
+        keeperPath = glazolad::holderSocketForSession();
+        const int keeper = keeperPath.empty() ? -1 : glazolad::listenOnSocket(keeperPath);
+        if (keeper >= 0) {
+            auto* commands = new QSocketNotifier(keeper, QSocketNotifier::Read, &app);
+            QObject::connect(commands, &QSocketNotifier::activated, &app, [keeper, &program, &display] {
+                glazolad::serveOneCommand(keeper, [&program, &display](const std::string& line) {
+                    return line == "release" ? std::string("unknown")
+                                             : glazolad::answerRampCommand(line, program.monitor, display);
+                });
+            });
+        } else {
+            keeperPath.clear();
+        }
+    }
+
     // The desktop session is ending: unload as on "Выход", before the session
     // manager takes the display away.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &app,
@@ -145,5 +175,8 @@ int main(int argc, char** argv) {
     const int result = main.isUnloaded() ? 0 : app.exec();
     // The unload step has put the neutral ramp back: the guardian may go.
     guardian.finished();
+    if (!keeperPath.empty()) {
+        ::unlink(keeperPath.c_str());
+    }
     return result;
 }

@@ -44,6 +44,11 @@ public:
     // loaded one goes away: then a ramp lasts only while this object lives.
     virtual bool rampEndsWithClient() const { return false; }
 
+    // For such a display: lets every output go now, so that the desktop puts
+    // its own ramp back and another client may take the outputs, and returns
+    // once the desktop has taken that in. Nothing is loaded afterwards.
+    virtual void releaseOutputs() {}
+
     // Why no ramp of this display's can change the picture whatever its
     // CRTCs say, in Russian (the desktop offers programs no ramp at all);
     // empty for a display that may take one.

@@ -10,7 +10,10 @@
 // one line, the holder answers one line and closes.
 //   set B C   -> "ok" once the ramp of B/C is loaded, or "failed <why>"
 //   reset     -> "ok"; the holder ends and the desktop puts its own ramp back
+//   release   -> "ok"; the holder ends (the program is taking the outputs over)
 //   other     -> "unknown"
+// The program listens on the same socket while it keeps the outputs, and
+// answers set and reset the same way (release it answers "unknown").
 // It also ends when its display is lost. The answers come from the caller's
 // HolderAnswer; the holder ends after answering "ok" to "reset".
 
@@ -21,6 +24,10 @@
 #include <string>
 
 namespace glazolad {
+
+// The socket for this session's Wayland display ($WAYLAND_DISPLAY, else
+// libwayland's default wayland-0); empty as below.
+std::string holderSocketForSession();
 
 // The holder's socket for the display named displayName (any text: what is
 // not a letter, a digit, '.', '-' or '_' becomes '_'); its folder is made
@@ -39,6 +46,11 @@ int listenOnSocket(const std::string& path);
 
 // The answer line to one command line.
 using HolderAnswer = std::function<std::string(const std::string& line)>;
+
+// Accepts one client on listenFd (ready for reading), reads its line (within
+// two seconds) and sends it answer's reply. The line; nullopt when no client
+// or no line came.
+std::optional<std::string> serveOneCommand(int listenFd, const HolderAnswer& answer);
 
 // Answers the commands that reach listenFd, following display's changes,
 // until `reset` or the display is lost. Blocks; closes listenFd and removes

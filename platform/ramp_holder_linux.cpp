@@ -69,6 +69,11 @@ bool writeLine(int fd, const std::string& text) {
 
 } // namespace
 
+std::string holderSocketForSession() {
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return holderSocketPath(wayland && wayland[0] ? wayland : "wayland-0");
+}
+
 std::string holderSocketPath(const std::string& displayName) {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     if (!runtime || runtime[0] != '/') {
@@ -149,6 +154,19 @@ int listenOnSocket(const std::string& path) {
     return fd;
 }
 
+std::optional<std::string> serveOneCommand(int listenFd, const HolderAnswer& answer) {
+    const int client = ::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
+    if (client < 0) {
+        return std::nullopt;
+    }
+    const auto line = readLine(client, 2000);
+    if (line) {
+        writeLine(client, answer(*line));
+    }
+    ::close(client);
+    return line;
+}
+
 void serveHolder(int listenFd, const std::string& path, Display& display,
                  const HolderAnswer& answer) {
     bool ending = false;
@@ -167,14 +185,17 @@ void serveHolder(int listenFd, const std::string& path, Display& display,
             }
         }
         if (watched[0].revents & POLLIN) {
-            const int client = ::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
-            if (client >= 0) {
-                if (const auto line = readLine(client, 2000)) {
-                    const std::string reply = answer(*line);
-                    writeLine(client, reply);
-                    ending = *line == "reset" && reply == "ok";
+            // The outputs are let go before the answer: whoever asked may
+            // take them as soon as it has it.
+            const HolderAnswer holderAnswer = [&answer, &display](const std::string& line) {
+                const std::string reply = line == "release" ? std::string("ok") : answer(line);
+                if (line == "release" || line == "reset") {
+                    display.releaseOutputs();
                 }
-                ::close(client);
+                return reply;
+            };
+            if (const auto line = serveOneCommand(listenFd, holderAnswer)) {
+                ending = *line == "release" || *line == "reset";
             }
         }
     }

@@ -290,6 +290,19 @@ bool WlrDisplay::processEvents() {
     return alive();
 }
 
+void WlrDisplay::releaseOutputs() {
+    for (auto& output : m_outputs) {
+        if (output->control) {
+            zwlr_gamma_control_v1_destroy(output->control);
+            output->control = nullptr;
+        }
+        output->gammaSize = 0;
+        output->failed = true; // never taken again by this object
+    }
+    // The compositor answers the round trip after the destroy requests.
+    roundtrip();
+}
+
 std::vector<CrtcInfo> WlrDisplay::crtcs() {
     if (roundtrip()) {
         answerNewOutputs();

@@ -54,6 +54,7 @@ public:
     std::vector<CrtcInfo> crtcs() override;
     bool rampsReadBack() const override { return false; }
     bool rampEndsWithClient() const override { return true; }
+    void releaseOutputs() override;
 
     // The connection's file descriptor, for watching its events; -1 without one.
     int fileDescriptor() const override;
