@@ -117,15 +117,17 @@ std::unique_ptr<Display> choose(DisplayChoice& choice, bool open) {
 } // namespace
 
 std::string noRampSentence(const std::string& desktop, bool xwayland) {
-    const std::string where = desktop.empty() ? "Этот сеанс Wayland"
-                                              : "Сеанс Wayland рабочего стола «" + desktop + "»";
-    const std::string through =
-        xwayland ? ", а гамма, которую Глазолад загружает через Xwayland, изображения не меняет"
-                 : "";
-    return where +
-           " не даёт программам загружать таблицу гаммы (её дают композиторы на wlroots, "
-           "такие как sway и Hyprland, и GNOME, но не KDE Plasma и не COSMIC)" +
-           through + ", поэтому Глазолад не может менять яркость и контрастность экрана.";
+    const std::string named = desktop.empty() ? "" : " рабочего стола «" + desktop + "»";
+    const std::string offered = "таблицу гаммы программам дают только композиторы на wlroots "
+                                "(sway, Hyprland и другие) и GNOME, но не KDE Plasma и не COSMIC";
+    const std::string consequence = ", поэтому Глазолад не может менять яркость и контрастность "
+                                    "экрана.";
+    if (xwayland) {
+        return "Глазоладу виден только X-сервер Xwayland" + named +
+               ", где гамма программы X11 изображения не меняет, а " + offered + consequence;
+    }
+    return (desktop.empty() ? std::string("Этот сеанс Wayland") : "Сеанс Wayland" + named) +
+           " не даёт программам загружать таблицу гаммы (" + offered + ")" + consequence;
 }
 
 std::unique_ptr<Display> openDisplay(DisplayChoice* why) {

@@ -16,6 +16,7 @@ TEST(NoRampSentence, NamesTheDesktopAndThoseThatOfferNoRamp) {
         {"KDE Plasma", false, "рабочего стола «KDE Plasma»"},
         {"COSMIC", true, "рабочего стола «COSMIC»"},
         {"", false, "Этот сеанс Wayland"},
+        {"sway", true, "Xwayland рабочего стола «sway»"},
         {"", true, "Xwayland"},
     };
     for (const auto& c : cases) {
