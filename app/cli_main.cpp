@@ -3,6 +3,7 @@
 #include "app/cli.h"
 #include "platform/display_choice.h"
 #include "platform/ramp_holder.h"
+#include "platform/single_instance.h"
 #include "platform/speaker_x11.h"
 
 #include <iostream>
@@ -16,6 +17,10 @@ class StderrMessages final : public glazolad::MessageService {
 public:
     void show(const std::string& text) override { std::cerr << "glazolad-cli: " << text << "\n"; }
 };
+
+// How long the running program may take to answer, ms (its event loop may
+// be busy for a moment).
+constexpr int kHandOffWaitMs = 5000;
 
 } // namespace
 
@@ -33,7 +38,20 @@ int main(int argc, char** argv) {
         return choice.reachable ? display.get() : nullptr;
     };
     session.handOff = [](const std::string& line) -> std::optional<std::string> {
-        // A holder left by an earlier set.
+        // The running program first, then a holder left by an earlier set.
+        std::string whyNot;
+        const std::string folder = glazolad::instanceFolder(whyNot);
+        if (!folder.empty()) {
+            std::string answer;
+            const auto asked = glazolad::askRunningInstance(
+                folder, glazolad::instanceKeyOfSession(), line, answer, kHandOffWaitMs);
+            if (asked == glazolad::InstanceAsk::Answered) {
+                return answer;
+            }
+            if (asked == glazolad::InstanceAsk::NoAnswer) {
+                return "failed Глазолад запущен, но не ответил.";
+            }
+        }
         const std::string path = glazolad::holderSocketForSession();
         return path.empty() ? std::nullopt : glazolad::askOverSocket(path, line);
     };

@@ -72,21 +72,6 @@ void catchEndingSignals(const std::function<void()>& end) {
 // for a moment (starting the guardian).
 constexpr int kHandOverWaitMs = 5000;
 
-std::string environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
-
-// The display this program is one of: the X display, or a Wayland display
-// when there is no X one.
-std::string instanceKey() {
-    const std::string x = environment("DISPLAY");
-    if (!x.empty() || environment("WAYLAND_DISPLAY").empty()) {
-        return glazolad::instanceKeyOfDisplay(x);
-    }
-    return glazolad::instanceKeyOfDisplay("wayland-" + environment("WAYLAND_DISPLAY"));
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -97,7 +82,7 @@ int main(int argc, char** argv) {
     glazolad::InstanceServer instance;
     if (!channelFolder.empty()) {
         glazolad::InstanceStart start = glazolad::startOrHandOver(
-            channelFolder, instanceKey(), glazolad::kInstanceShow, kHandOverWaitMs);
+            channelFolder, glazolad::instanceKeyOfSession(), glazolad::kInstanceShow, kHandOverWaitMs);
         if (start.role == glazolad::InstanceRole::Second) {
             if (start.answer == glazolad::kInstanceOk) {
                 return 0;
@@ -176,9 +161,13 @@ int main(int argc, char** argv) {
     // A second start: the main window comes as on a left click of the tray
     // icon while it is hidden. While the load step still runs there is
     // nothing to do: it ends by showing the main window.
-    glazolad::watchInstanceChannel(instance, &app, [&program, &starting](const std::string& line) {
+    // glazolad-cli's set and reset: where the desktop lets one client alone
+    // hold an output, and lets its ramp go with it, only the program can
+    // load a ramp while it runs.
+    glazolad::watchInstanceChannel(instance, &app, [&program, &starting,
+                                                    &display](const std::string& line) {
         if (line != glazolad::kInstanceShow) {
-            return std::string(glazolad::kInstanceUnknown);
+            return glazolad::answerRampCommand(line, program.monitor, display);
         }
         glazolad::ui::MainForm* main = program.Main_form.existing();
         if (!starting && main && !main->isUnloaded()) {
@@ -198,26 +187,6 @@ int main(int argc, char** argv) {
             }
         });
     }
-    // Where the desktop lets the ramp go with its client, glazolad-cli's set
-    // and reset cannot reach the screen while the program holds it: they
-    // come here instead, on the socket a holder of the CLI's would use.
-    std::string keeperPath;
-    if (display.rampEndsWithClient()) {
-        keeperPath = glazolad::holderSocketForSession();
-        const int keeper = keeperPath.empty() ? -1 : glazolad::listenOnSocket(keeperPath);
-        if (keeper >= 0) {
-            auto* commands = new QSocketNotifier(keeper, QSocketNotifier::Read, &app);
-            QObject::connect(commands, &QSocketNotifier::activated, &app, [keeper, &program, &display] {
-                glazolad::serveOneCommand(keeper, [&program, &display](const std::string& line) {
-                    return line == "release" ? std::string("unknown")
-                                             : glazolad::answerRampCommand(line, program.monitor, display);
-                });
-            });
-        } else {
-            keeperPath.clear();
-        }
-    }
-
     // The desktop session is ending: unload as on "Выход", before the session
     // manager takes the display away.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &app,
@@ -238,8 +207,5 @@ int main(int argc, char** argv) {
     const int result = main.isUnloaded() ? 0 : app.exec();
     // The unload step has put the neutral ramp back: the guardian may go.
     guardian.finished();
-    if (!keeperPath.empty()) {
-        ::unlink(keeperPath.c_str());
-    }
     return result;
 }
