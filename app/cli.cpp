@@ -87,9 +87,9 @@ int runCli(const std::vector<std::string>& args, CliSession& session, Speaker& s
     // hold an output, and a ramp loaded from here would be overridden or
     // refused.
     if (command != "show" && session.handOff) {
-        const std::string line = command == "set" ? "set " + std::to_string(brightness) + " " +
-                                                        std::to_string(contrast)
-                                                  : std::string("reset");
+        const std::string line =
+            command == "set" ? "set " + std::to_string(brightness) + " " + std::to_string(contrast)
+                             : std::string("reset");
         if (const auto reply = session.handOff(line)) {
             if (*reply == "ok") {
                 return kCliOk;
@@ -147,12 +147,12 @@ int runCli(const std::vector<std::string>& args, CliSession& session, Speaker& s
         // puts its own ramp back.
         return kCliOk;
     }
-    const long holder =
-        session.hold ? session.hold(*display,
-                                    [&monitor, display](const std::string& line) {
-                                        return answerRampCommand(line, monitor, *display);
-                                    })
-                     : -1;
+    const long holder = session.hold
+                            ? session.hold(*display,
+                                           [&monitor, display](const std::string& line) {
+                                               return answerRampCommand(line, monitor, *display);
+                                           })
+                            : -1;
     if (holder <= 0) {
         err << "glazolad-cli: гамма загружена, но держать её некому: этот дисплей возвращает "
                "свою гамму, как только уходит загрузивший её клиент, а фоновый процесс "

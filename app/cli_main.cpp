@@ -7,8 +7,8 @@
 #include "platform/speaker_x11.h"
 
 #include <iostream>
-#include <unistd.h>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 

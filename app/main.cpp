@@ -4,17 +4,17 @@
 // close box, the desktop session ending, SIGTERM, SIGINT or SIGHUP).
 
 #include "app/build_settings.h"
+#include "app/ramp_commands.h"
 #include "platform/autostart_linux.h"
 #include "platform/clock_linux.h"
 #include "platform/display_choice.h"
 #include "platform/guardian.h"
-#include "platform/ramp_holder.h"
-#include "app/ramp_commands.h"
 #include "platform/keyboard_x11.h"
 #include "platform/qt/message_service_qt.h"
 #include "platform/qt/printer_functions_qt.h"
 #include "platform/qt/shell_qt.h"
 #include "platform/qt/single_instance_qt.h"
+#include "platform/ramp_holder.h"
 #include "platform/settings_location.h"
 #include "platform/single_instance.h"
 #include "platform/speaker_x11.h"
@@ -81,8 +81,9 @@ int main(int argc, char** argv) {
     const std::string channelFolder = glazolad::instanceFolder(whyNoChannel);
     glazolad::InstanceServer instance;
     if (!channelFolder.empty()) {
-        glazolad::InstanceStart start = glazolad::startOrHandOver(
-            channelFolder, glazolad::instanceKeyOfSession(), glazolad::kInstanceShow, kHandOverWaitMs);
+        glazolad::InstanceStart start =
+            glazolad::startOrHandOver(channelFolder, glazolad::instanceKeyOfSession(),
+                                      glazolad::kInstanceShow, kHandOverWaitMs);
         if (start.role == glazolad::InstanceRole::Second) {
             if (start.answer == glazolad::kInstanceOk) {
                 return 0;
@@ -164,17 +165,17 @@ int main(int argc, char** argv) {
     // glazolad-cli's set and reset: where the desktop lets one client alone
     // hold an output, and lets its ramp go with it, only the program can
     // load a ramp while it runs.
-    glazolad::watchInstanceChannel(instance, &app, [&program, &starting,
-                                                    &display](const std::string& line) {
-        if (line != glazolad::kInstanceShow) {
-            return glazolad::answerRampCommand(line, program.monitor, display);
-        }
-        glazolad::ui::MainForm* main = program.Main_form.existing();
-        if (!starting && main && !main->isUnloaded()) {
-            main->bringBack();
-        }
-        return std::string(glazolad::kInstanceOk);
-    });
+    glazolad::watchInstanceChannel(
+        instance, &app, [&program, &starting, &display](const std::string& line) {
+            if (line != glazolad::kInstanceShow) {
+                return glazolad::answerRampCommand(line, program.monitor, display);
+            }
+            glazolad::ui::MainForm* main = program.Main_form.existing();
+            if (!starting && main && !main->isUnloaded()) {
+                main->bringBack();
+            }
+            return std::string(glazolad::kInstanceOk);
+        });
 
     // A monitor plugged in, a mode change or a wake-up that resets the
     // adapter: the display loads the program's ramp again on every CRTC

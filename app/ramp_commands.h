@@ -13,7 +13,6 @@ namespace glazolad {
 // neutral one: "ok" when the display took it, "failed <Russian sentence>"
 // when not (an overflow included, told here rather than in a message box
 // nobody who asked would see). "unknown" for any other line.
-std::string answerRampCommand(const std::string& line, MonitorFunctions& monitor,
-                              Display& display);
+std::string answerRampCommand(const std::string& line, MonitorFunctions& monitor, Display& display);
 
 } // namespace glazolad

@@ -28,8 +28,10 @@ std::string desktopName(const std::string& desktop) {
         const char* token;
         const char* name;
     };
-    static const Known known[] = {{"KDE", "KDE Plasma"}, {"COSMIC", "COSMIC"},
-                                  {"GNOME", "GNOME"},    {"sway", "sway"},
+    static const Known known[] = {{"KDE", "KDE Plasma"},
+                                  {"COSMIC", "COSMIC"},
+                                  {"GNOME", "GNOME"},
+                                  {"sway", "sway"},
                                   {"Hyprland", "Hyprland"}};
     std::string rest = desktop;
     while (!rest.empty()) {

@@ -132,9 +132,8 @@ int listenOnSocket(const std::string& path) {
         // otherwise left by a holder that is gone.
         sockaddr_un probe = address;
         const int other = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        const bool inUse =
-            other >= 0 &&
-            ::connect(other, reinterpret_cast<const sockaddr*>(&probe), sizeof probe) == 0;
+        const bool inUse = other >= 0 && ::connect(other, reinterpret_cast<const sockaddr*>(&probe),
+                                                   sizeof probe) == 0;
         if (other >= 0) {
             ::close(other);
         }

@@ -108,10 +108,9 @@ void WlrDisplay::onGlobal(void* data, wl_registry* registry, std::uint32_t name,
         self->m_manager = static_cast<zwlr_gamma_control_manager_v1*>(
             wl_registry_bind(registry, name, &zwlr_gamma_control_manager_v1_interface, 1));
     } else if (std::strcmp(interface, wl_output_interface.name) == 0) {
-        static const wl_output_listener outputListener{ignoreGeometry, ignoreMode,
-                                                       ignoreDone,     ignoreScale,
-                                                       &WlrDisplay::onOutputName,
-                                                       ignoreDescription};
+        static const wl_output_listener outputListener{
+            ignoreGeometry,   ignoreMode, ignoreDone, ignoreScale, &WlrDisplay::onOutputName,
+            ignoreDescription};
         auto output = std::make_unique<Output>();
         output->globalName = name;
         output->name = "wl_output " + std::to_string(name);
@@ -182,11 +181,17 @@ void WlrDisplay::release(Output& output) {
     }
 }
 
-bool WlrDisplay::alive() const { return m_display && wl_display_get_error(m_display) == 0; }
+bool WlrDisplay::alive() const {
+    return m_display && wl_display_get_error(m_display) == 0;
+}
 
-bool WlrDisplay::roundtrip() { return alive() && wl_display_roundtrip(m_display) >= 0; }
+bool WlrDisplay::roundtrip() {
+    return alive() && wl_display_roundtrip(m_display) >= 0;
+}
 
-int WlrDisplay::fileDescriptor() const { return m_display ? wl_display_get_fd(m_display) : -1; }
+int WlrDisplay::fileDescriptor() const {
+    return m_display ? wl_display_get_fd(m_display) : -1;
+}
 
 // Sends the ramp to one output in a file of its own. The file is rewound
 // after writing: some compositors read it from where its offset stands, and
@@ -312,8 +317,7 @@ std::vector<CrtcInfo> WlrDisplay::crtcs() {
         return result;
     }
     for (const auto& output : m_outputs) {
-        result.push_back(
-            CrtcInfo{output->name, output->globalName, output->gammaSize, {}, {}, {}});
+        result.push_back(CrtcInfo{output->name, output->globalName, output->gammaSize, {}, {}, {}});
     }
     return result;
 }

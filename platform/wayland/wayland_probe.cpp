@@ -22,7 +22,7 @@ void onGlobalRemove(void*, wl_registry*, std::uint32_t) {}
 WaylandOffer probeWayland(const std::string& socketName) {
     WaylandOffer offer;
     const char* named = std::getenv("WAYLAND_DISPLAY");
-    offer.socket = !socketName.empty() ? socketName
+    offer.socket = !socketName.empty()   ? socketName
                    : (named && named[0]) ? std::string(named)
                                          : std::string("wayland-0");
     wl_display* display = wl_display_connect(socketName.empty() ? nullptr : socketName.c_str());

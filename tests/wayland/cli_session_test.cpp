@@ -43,7 +43,7 @@ struct CliRun {
 };
 
 CliRun runWith(const std::vector<std::string>& args, Display* display,
-            std::optional<std::string> keeperAnswer, long holderPid = 4242) {
+               std::optional<std::string> keeperAnswer, long holderPid = 4242) {
     CliRun run;
     CliSession session;
     session.open = [&](std::string& backend) {
@@ -129,8 +129,9 @@ TEST(CliSession, ARampThatEndsWithTheClientIsHeldInTheBackground) {
     // show cannot tell the ramp back and says so.
     display.accepts = true;
     const CliRun shown = runWith({"show"}, &display, std::nullopt);
-    EXPECT_NE(shown.out.find("DP-1: размер гаммы 1024, загруженную гамму этот дисплей назад не сообщает"),
-              std::string::npos)
+    EXPECT_NE(
+        shown.out.find("DP-1: размер гаммы 1024, загруженную гамму этот дисплей назад не сообщает"),
+        std::string::npos)
         << shown.out;
 }
 

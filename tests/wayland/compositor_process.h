@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <poll.h>
 #include <signal.h>
@@ -126,7 +126,8 @@ public:
 
     // The next ramp applied on output.
     std::optional<AppliedRamp> nextRamp(const std::string& output) {
-        const auto line = next([&](const std::string& l) { return l.rfind("ramp " + output + " ", 0) == 0; });
+        const auto line =
+            next([&](const std::string& l) { return l.rfind("ramp " + output + " ", 0) == 0; });
         if (!line) {
             return std::nullopt;
         }
@@ -135,7 +136,8 @@ public:
         std::string verb, file;
         words >> verb >> ramp.output >> ramp.size >> file;
         std::ifstream in(file, std::ios::binary);
-        std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
         ramp.words.resize(bytes.size() / 2);
         std::memcpy(ramp.words.data(), bytes.data(), ramp.words.size() * 2);
         return ramp;
@@ -145,9 +147,8 @@ public:
     std::vector<std::string> states() {
         command("state");
         std::vector<std::string> result;
-        while (auto line = next([](const std::string& l) {
-                   return l.rfind("state ", 0) == 0 || l == "end";
-               })) {
+        while (auto line = next(
+                   [](const std::string& l) { return l.rfind("state ", 0) == 0 || l == "end"; })) {
             if (*line == "end") {
                 break;
             }

@@ -18,8 +18,8 @@ namespace {
 using testing::CompositorProcess;
 
 GammaRamp rampOf(int brightness, int contrast) {
-    auto ramp = computeRamp(static_cast<std::int16_t>(brightness),
-                            static_cast<std::int16_t>(contrast));
+    auto ramp =
+        computeRamp(static_cast<std::int16_t>(brightness), static_cast<std::int16_t>(contrast));
     EXPECT_TRUE(ramp.ok());
     return ramp.value;
 }
@@ -65,9 +65,8 @@ TEST_F(WlrDisplayTest, EveryOutputGetsTheRampAtItsOwnSize) {
         SCOPED_TRACE(std::to_string(c.brightness) + "/" + std::to_string(c.contrast));
         const GammaRamp ramp = rampOf(c.brightness, c.contrast);
         ASSERT_TRUE(display.setRamp(ramp));
-        for (const auto& [name, size] : {std::pair<std::string, int>{"DP-1", 256},
-                                         {"DP-2", 1024},
-                                         {"HDMI-A-1", 4096}}) {
+        for (const auto& [name, size] :
+             {std::pair<std::string, int>{"DP-1", 256}, {"DP-2", 1024}, {"HDMI-A-1", 4096}}) {
             const auto applied = compositor.nextRamp(name);
             ASSERT_TRUE(applied) << name;
             ASSERT_EQ(applied->size, size);
@@ -104,8 +103,9 @@ TEST_F(WlrDisplayTest, TheRampIsHeldWhileTheDisplayLivesAndGivenBackAfter) {
         EXPECT_TRUE(display.rampEndsWithClient());
     }
     for (const char* name : {"DP-1", "DP-2", "HDMI-A-1"}) {
-        EXPECT_TRUE(compositor.next([&](const std::string& l) { return l == std::string("released ") + name; }))
-            << name;
+        EXPECT_TRUE(compositor.next([&](const std::string& l) {
+            return l == std::string("released ") + name;
+        })) << name;
     }
     EXPECT_EQ(compositor.states(),
               (std::vector<std::string>{"DP-1 free", "DP-2 free", "HDMI-A-1 free"}));
@@ -137,16 +137,16 @@ TEST_F(WlrDisplayTest, AnOutputThatAppearsGetsTheLastRampAndOneThatGoesIsLetGo) 
     ASSERT_TRUE(display.setRamp(ramp));
 
     compositor.command("add DP-3 2048");
-    const auto held = driveUntil(display, compositor,
-                                 [](const std::string& l) { return l.rfind("ramp DP-3 ", 0) == 0; });
+    const auto held = driveUntil(
+        display, compositor, [](const std::string& l) { return l.rfind("ramp DP-3 ", 0) == 0; });
     ASSERT_TRUE(held);
     EXPECT_EQ(display.reloads(), 1);
     EXPECT_EQ(display.crtcs().size(), 4u);
 
     compositor.command("remove DP-2");
     // The removal reaches the display as `failed` and then global_remove.
-    ASSERT_TRUE(driveUntil(display, compositor,
-                           [](const std::string& l) { return l == "released DP-2"; }));
+    ASSERT_TRUE(
+        driveUntil(display, compositor, [](const std::string& l) { return l == "released DP-2"; }));
     for (int round = 0; round < 100 && display.crtcs().size() != 3; ++round) {
         pollfd watched{display.fileDescriptor(), POLLIN, 0};
         ::poll(&watched, 1, 20);

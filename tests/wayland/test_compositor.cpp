@@ -59,13 +59,15 @@ void report(const std::string& line) {
 
 // ---- wl_output ----
 
-void outputRelease(wl_client*, wl_resource* resource) { wl_resource_destroy(resource); }
+void outputRelease(wl_client*, wl_resource* resource) {
+    wl_resource_destroy(resource);
+}
 const struct wl_output_interface kOutputImpl = {outputRelease};
 
 void bindOutput(wl_client* client, void* data, std::uint32_t version, std::uint32_t id) {
     auto* output = static_cast<Output*>(data);
-    wl_resource* resource = wl_resource_create(client, &wl_output_interface,
-                                               static_cast<int>(version), id);
+    wl_resource* resource =
+        wl_resource_create(client, &wl_output_interface, static_cast<int>(version), id);
     if (!resource) {
         wl_client_post_no_memory(client);
         return;
@@ -113,7 +115,9 @@ void controlGone(wl_resource* resource) {
     }
 }
 
-void controlDestroy(wl_client*, wl_resource* resource) { wl_resource_destroy(resource); }
+void controlDestroy(wl_client*, wl_resource* resource) {
+    wl_resource_destroy(resource);
+}
 
 // As wlroots 0.15: the table is read with one read() from wherever the
 // file's offset stands, without blocking; anything but the whole table is
@@ -177,7 +181,9 @@ void managerGetControl(wl_client* client, wl_resource* manager, std::uint32_t id
     report("control " + output->name);
 }
 
-void managerDestroy(wl_client*, wl_resource* resource) { wl_resource_destroy(resource); }
+void managerDestroy(wl_client*, wl_resource* resource) {
+    wl_resource_destroy(resource);
+}
 
 const struct zwlr_gamma_control_manager_v1_interface kManagerImpl = {managerGetControl,
                                                                      managerDestroy};

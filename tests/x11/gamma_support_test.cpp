@@ -15,9 +15,10 @@ TEST(GammaSupport, TellsWhyNoRampCanChangeThePicture) {
         std::vector<CrtcInfo> crtcs;
         std::string refusal;
         const char* says;
-    } cases[] = {{{}, "", "RandR"},
-                 {{without}, "", "ни один выход"},
-                 {{withGamma}, "Рабочий стол не даёт программам таблицу гаммы.", "не даёт программам"}};
+    } cases[] = {
+        {{}, "", "RandR"},
+        {{without}, "", "ни один выход"},
+        {{withGamma}, "Рабочий стол не даёт программам таблицу гаммы.", "не даёт программам"}};
     for (const auto& c : cases) {
         const auto reason = gammaUnavailableReason(c.crtcs, c.refusal);
         ASSERT_TRUE(reason.has_value()) << c.says;
