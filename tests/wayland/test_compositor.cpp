@@ -3,10 +3,11 @@
 // as Debian's wlroots 0.15 does where clients can go wrong, and reports what
 // reaches it.
 //
-//   glazolad-test-compositor SOCKET NAME:SIZE...
+//   glazolad-test-compositor SOCKET [--without-gamma-control] NAME:SIZE...
 //
 // SOCKET is created in $XDG_RUNTIME_DIR; each NAME:SIZE is an output of that
-// gamma size (0: an output without gamma). Commands, one a line on stdin:
+// gamma size (0: an output without gamma). --without-gamma-control: the
+// protocol is not offered at all (as KDE Plasma, COSMIC or GNOME). Commands, one a line on stdin:
 //   add NAME SIZE    an output appears
 //   remove NAME      it goes away (its holder is told `failed`)
 //   lie NAME         from now on, reads one entry per channel more than it
@@ -275,8 +276,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot listen on %s: %s\n", argv[1], std::strerror(errno));
         return 1;
     }
-    wl_global_create(g_display, &zwlr_gamma_control_manager_v1_interface, 1, nullptr, bindManager);
-    for (int i = 2; i < argc; ++i) {
+    int first = 2;
+    if (argc > 2 && std::strcmp(argv[2], "--without-gamma-control") == 0) {
+        first = 3;
+    } else {
+        wl_global_create(g_display, &zwlr_gamma_control_manager_v1_interface, 1, nullptr,
+                         bindManager);
+    }
+    for (int i = first; i < argc; ++i) {
         const std::string spec = argv[i];
         const auto colon = spec.find(':');
         if (colon == std::string::npos) {

@@ -54,7 +54,7 @@ def expected_table(brightness, contrast, size):
 
 
 class Compositor:
-    def __init__(self, outputs):
+    def __init__(self, outputs, flags=()):
         self.runtime = tempfile.mkdtemp(prefix="glazolad-wlr-")
         os.chmod(self.runtime, 0o700)
         self.socket = "glazolad-e2e-0"
@@ -62,7 +62,7 @@ class Compositor:
         self.env.pop("XDG_SESSION_TYPE", None)
         self.process = subprocess.Popen(
             [os.path.join(BUILD, "tests", "wayland", "glazolad-test-compositor"), self.socket]
-            + ["%s:%d" % o for o in outputs.items()],
+            + list(flags) + ["%s:%d" % o for o in outputs.items()],
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, env=self.env, text=True, bufsize=1)
         self.buffer = ""
         self.seen = []
@@ -213,6 +213,24 @@ class WlrJourneys(unittest.TestCase):
             os.rename(hidden, holder_socket)
         self.assertEqual(self.compositor.cli("reset").returncode, 0)
         self.released_all()
+
+
+class WithoutTheProtocol(unittest.TestCase):
+    """A Wayland session whose compositor offers no gamma control (KDE Plasma
+    and COSMIC are such): the null display, whatever X server is there."""
+
+    def test_set_and_reset_exit_1_with_the_sentence_naming_the_desktop(self):
+        compositor = Compositor({"DP-1": 1024}, ["--without-gamma-control"])
+        self.addCleanup(compositor.close)
+        compositor.env["XDG_CURRENT_DESKTOP"] = "KDE"
+        for args in (("set", "50", "100"), ("reset",)):
+            done = compositor.cli(*args)
+            self.assertEqual(done.returncode, 1, args)
+            self.assertIn("Сеанс Wayland рабочего стола «KDE Plasma» не даёт программам", done.stderr)
+            self.assertIn("COSMIC", done.stderr)
+        shown = compositor.cli("show")
+        self.assertIn("нет (сеанс Wayland)", shown.stdout)
+        self.assertEqual(compositor.states(), {"DP-1": "free"})
 
 
 if __name__ == "__main__":
