@@ -117,6 +117,17 @@ int runCli(const std::vector<std::string>& args, CliSession& session, Speaker& s
             out << "Способ: " << backend << "\n";
         }
         const auto crtcs = display->crtcs();
+        // Where one client alone may hold an output, this one is refused
+        // while the program or a holder of ours keeps them: any answer on
+        // the channel tells that one of them runs.
+        if (display->rampEndsWithClient() && session.handOff && session.handOff("state")) {
+            for (const CrtcInfo& crtc : crtcs) {
+                out << crtc.name
+                    << ": гамму держит Глазолад (программа или фоновый процесс "
+                       "glazolad-cli), этот дисплей её назад не сообщает\n";
+            }
+            return kCliOk;
+        }
         for (const CrtcInfo& crtc : crtcs) {
             out << crtc.name << ": размер гаммы " << crtc.gammaSize << ", ";
             if (display->rampsReadBack()) {

@@ -126,6 +126,14 @@ TEST(CliSession, ARampThatEndsWithTheClientIsHeldInTheBackground) {
     EXPECT_EQ(refused.held, 0);
     EXPECT_NE(refused.err.find("ни один выход"), std::string::npos) << refused.err;
 
+    // While the program or a holder keeps the outputs, show tells so
+    // rather than that the display offers no gamma.
+    const CliRun kept = runWith({"show"}, &display, "unknown");
+    EXPECT_EQ(kept.rc, kCliOk);
+    EXPECT_EQ(kept.handedOff, std::vector<std::string>{"state"});
+    EXPECT_NE(kept.out.find("DP-1: гамму держит Глазолад"), std::string::npos) << kept.out;
+    EXPECT_EQ(kept.out.find("ни один выход"), std::string::npos) << kept.out;
+
     // show cannot tell the ramp back and says so.
     display.accepts = true;
     const CliRun shown = runWith({"show"}, &display, std::nullopt);

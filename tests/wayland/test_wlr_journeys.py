@@ -148,6 +148,8 @@ class WlrJourneys(unittest.TestCase):
 
         shown = self.compositor.cli("show")
         self.assertIn("wlr-gamma-control", shown.stdout)
+        self.assertIn("HDMI-A-1: гамму держит Глазолад", shown.stdout)
+        self.assert_states("held")  # show took nothing from the holder
 
         reset = self.compositor.cli("reset")
         self.assertEqual(reset.returncode, 0, reset.stderr)
