@@ -281,7 +281,9 @@ bool WlrDisplay::processEvents() {
         return false;
     }
     while (wl_display_prepare_read(m_display) != 0) {
-        wl_display_dispatch_pending(m_display);
+        if (wl_display_dispatch_pending(m_display) < 0) {
+            return false; // the queue stays full once the connection has failed
+        }
     }
     wl_display_flush(m_display);
     pollfd watched{wl_display_get_fd(m_display), POLLIN, 0};
