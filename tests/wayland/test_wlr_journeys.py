@@ -174,6 +174,13 @@ class WlrJourneys(unittest.TestCase):
             program.window("Глазолад v.1.2 FINAL, 2016 г.")
             self.assert_states("held")
 
+            # A monitor plugged in gets the program's ramp, at its own size.
+            self.compositor.process.stdin.write("add DP-3 2048\n")
+            size, words = self.compositor.ramp("DP-3")
+            self.assertEqual((size, words), (2048, expected_table(50, 100, 2048)))
+            self.compositor.process.stdin.write("remove DP-3\n")
+            self.compositor.next(lambda l: l == "released DP-3")
+
             # Commands of the CLI reach the program, which holds the outputs.
             done = self.compositor.cli("set", "100", "50")
             self.assertEqual(done.returncode, 0, done.stderr)
