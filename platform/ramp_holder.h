@@ -12,10 +12,12 @@
 //   reset     -> "ok"; the holder ends and the desktop puts its own ramp back
 //   release   -> "ok"; the holder ends (the program is taking the outputs over)
 //   other     -> "unknown"
-// The program listens on the same socket while it keeps the outputs, and
-// answers set and reset the same way (release it answers "unknown").
-// It also ends when its display is lost. The answers come from the caller's
-// HolderAnswer; the holder ends after answering "ok" to "reset".
+// The program answers set and reset the same way on its own single-instance
+// channel; at its start it sends "release" here, so that it may take the
+// outputs over.
+// The answers to set and reset come from the caller's HolderAnswer. After
+// reset and release the holder lets the outputs go before it answers, then
+// ends; it also ends when its display is lost.
 
 #include "platform/display.h"
 
