@@ -51,7 +51,9 @@ class Sway:
         env = {"PATH": "/usr/bin:/bin", "HOME": self.runtime, "XDG_RUNTIME_DIR": self.runtime,
                "WLR_BACKENDS": "headless", "WLR_RENDERER": "pixman",
                "WLR_LIBINPUT_NO_DEVICES": "1"}
-        self.log = open(os.path.join(tempfile.gettempdir(), os.path.basename(self.runtime) + ".log"), "w")
+        # sway's and Xwayland's words, kept with the test's other artefacts.
+        os.makedirs(harness.ARTEFACTS, exist_ok=True)
+        self.log = open(os.path.join(harness.ARTEFACTS, "sway.log"), "w")
         self.process = subprocess.Popen(prefix + ["sway", "-c", config], env=env,
                                         stdout=self.log, stderr=subprocess.STDOUT, cwd="/")
         sockets = harness.wait_for(
