@@ -107,12 +107,10 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(glazolad::ui::programIcon());
 
     // A holder that glazolad-cli left on a compositor that takes one client
-    // per output lets the outputs go first: the program keeps them from now on.
-    if (glazolad::chooseDisplay().backend == glazolad::DisplayBackend::Wlr) {
-        const std::string holder = glazolad::holderSocketForSession();
-        if (!holder.empty()) {
-            glazolad::askOverSocket(holder, "release", 2000);
-        }
+    // per output lets the outputs go first: the program keeps them from now
+    // on. Where there is none, the socket is simply not there.
+    if (const std::string holder = glazolad::holderSocketForSession(); !holder.empty()) {
+        glazolad::askOverSocket(holder, "release", 2000);
     }
     const std::unique_ptr<glazolad::Display> chosen = glazolad::openDisplay();
     glazolad::Display& display = *chosen;
