@@ -21,32 +21,6 @@ std::string environment(const char* name) {
     return value ? value : "";
 }
 
-// The desktop's name as users know it, from $XDG_CURRENT_DESKTOP (which may
-// list several, "ubuntu:GNOME").
-std::string desktopName(const std::string& desktop) {
-    struct Known {
-        const char* token;
-        const char* name;
-    };
-    static const Known known[] = {{"KDE", "KDE Plasma"},
-                                  {"COSMIC", "COSMIC"},
-                                  {"GNOME", "GNOME"},
-                                  {"sway", "sway"},
-                                  {"Hyprland", "Hyprland"}};
-    std::string rest = desktop;
-    while (!rest.empty()) {
-        const auto colon = rest.find(':');
-        const std::string token = rest.substr(0, colon);
-        for (const Known& k : known) {
-            if (token == k.token) {
-                return k.name;
-            }
-        }
-        rest = colon == std::string::npos ? std::string() : rest.substr(colon + 1);
-    }
-    return desktop.substr(0, desktop.find(':'));
-}
-
 bool isXwayland(const std::vector<CrtcInfo>& crtcs) {
     if (crtcs.empty()) {
         return false;
@@ -117,6 +91,40 @@ std::unique_ptr<Display> choose(DisplayChoice& choice, bool open) {
 }
 
 } // namespace
+
+std::string desktopName(const std::string& desktop) {
+    struct Known {
+        const char* token;
+        const char* name;
+    };
+    static const Known known[] = {{"KDE", "KDE Plasma"},
+                                  {"COSMIC", "COSMIC"},
+                                  {"GNOME", "GNOME"},
+                                  {"sway", "sway"},
+                                  {"Hyprland", "Hyprland"}};
+    std::string rest = desktop;
+    while (!rest.empty()) {
+        const auto colon = rest.find(':');
+        const std::string token = rest.substr(0, colon);
+        for (const Known& k : known) {
+            if (token == k.token) {
+                return k.name;
+            }
+        }
+        rest = colon == std::string::npos ? std::string() : rest.substr(colon + 1);
+    }
+    // An unknown name is shown as it is, but only as a plain word: it comes
+    // from the environment and goes into a message box.
+    std::string name;
+    for (char c : desktop.substr(0, desktop.find(':'))) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                           (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.' || c == ' ';
+        if (plain && name.size() < 40) {
+            name.push_back(c);
+        }
+    }
+    return name;
+}
 
 std::string noRampSentence(const std::string& desktop, bool xwayland) {
     const std::string named = desktop.empty() ? "" : " рабочего стола «" + desktop + "»";

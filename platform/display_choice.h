@@ -39,6 +39,11 @@ std::unique_ptr<Display> openDisplay(DisplayChoice* why = nullptr);
 // Wayland output is taken, so another client keeps its ramp).
 DisplayChoice chooseDisplay();
 
+// The desktop's name as users know it, from a value of $XDG_CURRENT_DESKTOP
+// (which may list several, "ubuntu:GNOME"): "KDE" is "KDE Plasma"; a name it
+// does not know is kept as a plain word (letters, digits, " ._-", at most 40).
+std::string desktopName(const std::string& desktop);
+
 // The null display's sentence: why the desktop named by desktop (a value of
 // $XDG_CURRENT_DESKTOP; empty when unknown) lets no ramp change the picture.
 // xwayland: the program reached the desktop only through Xwayland.

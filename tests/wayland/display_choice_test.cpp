@@ -32,6 +32,26 @@ TEST(NoRampSentence, NamesTheDesktopAndThoseThatOfferNoRamp) {
     }
 }
 
+TEST(DesktopName, AsUsersKnowItAndOnlyAsAPlainWord) {
+    const struct {
+        const char* variable;
+        const char* name;
+    } cases[] = {
+        {"KDE", "KDE Plasma"},
+        {"COSMIC", "COSMIC"},
+        {"ubuntu:GNOME", "GNOME"},
+        {"X-Cinnamon", "X-Cinnamon"},
+        {"sway", "sway"},
+        {"", ""},
+        {"<b>x</b>:KDE", "KDE Plasma"},
+        {"<a href='x'>y</a>", "a hrefxya"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(desktopName(c.variable), c.name) << c.variable;
+    }
+    EXPECT_EQ(desktopName(std::string(100, 'w')).size(), 40u);
+}
+
 TEST(NullDisplay, LoadsNothingAndSaysWhy) {
     NullDisplay display(noRampSentence("KDE Plasma", false));
     EXPECT_FALSE(display.setRamp(GammaRamp{}));
