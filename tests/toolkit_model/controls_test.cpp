@@ -221,8 +221,8 @@ struct TypingCase {
     const char* before; // the field's text, set from code
     const char* typed;  // what the native field holds after the user's edit
     int caret;
-    const char* after;  // the model's text
-    int caretAfter;     // where the model puts the cursor; -1: left where the user had it
+    const char* after; // the model's text
+    int caretAfter;    // where the model puts the cursor; -1: left where the user had it
 };
 
 class TypingLimit : public ::testing::TestWithParam<TypingCase> {};
@@ -380,7 +380,8 @@ TEST(ListBox, ADoubleClickSelectsFirstThenRaisesDblClick) {
     EXPECT_TRUE(w.list.userDoubleClick(0));
     EXPECT_TRUE(w.list.userDoubleClick(0));
     EXPECT_FALSE(w.list.userDoubleClick(9));
-    EXPECT_EQ(w.events, (Events{"List_cities.Click", "List_cities.DblClick", "List_cities.DblClick"}));
+    EXPECT_EQ(w.events,
+              (Events{"List_cities.Click", "List_cities.DblClick", "List_cities.DblClick"}));
 }
 
 TEST(ListBox, ClearingTakesTheSelectionAway) {
@@ -444,8 +445,9 @@ TEST(FocusLoss, OnlyWhenTheFocusMovesToAnotherControlOfTheWindow) {
     EXPECT_TRUE(w.percent.setFocus());
     EXPECT_EQ(w.native.calls, (Events{"setFocus Text_persent"}));
     w.form.userFocus(&w.brightness);
-    EXPECT_EQ(w.events, (Events{"Combo_monitor_brightness_candel.LostFocus",
-                                "Combo_monitor_contrast_candel.LostFocus", "Text_persent.LostFocus"}));
+    EXPECT_EQ(w.events,
+              (Events{"Combo_monitor_brightness_candel.LostFocus",
+                      "Combo_monitor_contrast_candel.LostFocus", "Text_persent.LostFocus"}));
 }
 
 TEST(FocusLoss, TheHandlerSeesTheNewFocus) {

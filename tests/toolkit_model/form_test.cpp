@@ -52,9 +52,9 @@ private:
 };
 
 struct Program {
+    std::vector<std::string> log; // outlives the windows the toolkit still holds
     RecordingNative native;
     Toolkit toolkit{native};
-    std::vector<std::string> log;
     int made = 0;
     FormRef<StepWindow> Correct_form{[this] {
         ++made;
@@ -188,9 +188,9 @@ TEST(Form, ListsItsControlsInTheDeclaredOrderWithNamesAndKinds) {
     for (const Control* c : w.form.controls()) {
         listed.push_back(c->name() + ":" + std::string(c->kindName()));
     }
-    EXPECT_EQ(listed, (std::vector<std::string>{"Check_autoload:CheckBox", "Slider_brightness:Slider",
-                                                "Option_manual_mode:OptionButton",
-                                                "Picture1:Frame", "Timer_sun:Timer"}));
+    EXPECT_EQ(listed, (std::vector<std::string>{
+                          "Check_autoload:CheckBox", "Slider_brightness:Slider",
+                          "Option_manual_mode:OptionButton", "Picture1:Frame", "Timer_sun:Timer"}));
     EXPECT_EQ(w.form.find("Option_manual_mode"), &option);
     EXPECT_THROW(w.form.create<Label>("Check_autoload"), std::logic_error);
 
@@ -202,11 +202,16 @@ TEST(Form, ListsItsControlsInTheDeclaredOrderWithNamesAndKinds) {
 
 TEST(Control, KindNames) {
     const std::vector<std::pair<ControlKind, const char*>> names = {
-        {ControlKind::TextBox, "TextBox"},     {ControlKind::ComboBox, "ComboBox"},
-        {ControlKind::OptionButton, "OptionButton"}, {ControlKind::CheckBox, "CheckBox"},
-        {ControlKind::Slider, "Slider"},       {ControlKind::Label, "Label"},
-        {ControlKind::CommandButton, "CommandButton"}, {ControlKind::Frame, "Frame"},
-        {ControlKind::ListBox, "ListBox"},     {ControlKind::Timer, "Timer"}};
+        {ControlKind::TextBox, "TextBox"},
+        {ControlKind::ComboBox, "ComboBox"},
+        {ControlKind::OptionButton, "OptionButton"},
+        {ControlKind::CheckBox, "CheckBox"},
+        {ControlKind::Slider, "Slider"},
+        {ControlKind::Label, "Label"},
+        {ControlKind::CommandButton, "CommandButton"},
+        {ControlKind::Frame, "Frame"},
+        {ControlKind::ListBox, "ListBox"},
+        {ControlKind::Timer, "Timer"}};
     for (const auto& [kind, name] : names) {
         EXPECT_EQ(kindName(kind), name);
     }
@@ -219,9 +224,8 @@ TEST(Form, ControlsMadeBeforeTheWindowExistsAreCreatedWithItContainersFirst) {
     w.form.create<Label>("Label_width", &frame);
     EXPECT_TRUE(w.native.calls.empty()); // state only, until the window exists
     w.form.load();
-    EXPECT_EQ(w.native.calls,
-              (Events{"createWindow Settings_form", "createControl Location",
-                      "createControl Text_width", "createControl Label_width"}));
+    EXPECT_EQ(w.native.calls, (Events{"createWindow Settings_form", "createControl Location",
+                                      "createControl Text_width", "createControl Label_width"}));
 }
 
 TEST(Form, ActivateOnlyAShownEnabledWindow) {
@@ -242,12 +246,13 @@ TEST(Form, ActivateOnlyAShownEnabledWindow) {
 TEST(Form, PositionInTwipsFollowsTheResolution) {
     struct Case {
         double dpi;
-        double left, top;    // twips set
-        int x, y;            // pixels the frame goes to
-        double leftBack;     // twips read back
+        double left, top; // twips set
+        int x, y;         // pixels the frame goes to
+        double leftBack;  // twips read back
     };
-    for (const Case& c : {Case{96, 1500, 3000, 100, 200, 1500}, Case{144, 1500, 3000, 150, 300, 1500},
-                          Case{96, 1507.5, 0, 100, 0, 1500}, Case{120, -2400, 12, -200, 1, -2400}}) {
+    for (const Case& c :
+         {Case{96, 1500, 3000, 100, 200, 1500}, Case{144, 1500, 3000, 150, 300, 1500},
+          Case{96, 1507.5, 0, 100, 0, 1500}, Case{120, -2400, 12, -200, 1, -2400}}) {
         Shown w;
         w.native.dpi = c.dpi;
         w.show();
@@ -278,8 +283,8 @@ TEST(Twips, PixelsBothWaysAndRefusals) {
     EXPECT_DOUBLE_EQ(twipsPerPixel(0), 15); // no resolution: 96 assumed
     EXPECT_DOUBLE_EQ(twipsPerPixel(std::nan("")), 15);
     EXPECT_DOUBLE_EQ(pixelsToTwips(-3, 144), -30);
-    EXPECT_EQ(twipsToPixels(22.5, 96), 2);  // 1.5 -> 2
-    EXPECT_EQ(twipsToPixels(37.5, 96), 2);  // 2.5 -> 2, halves to even
+    EXPECT_EQ(twipsToPixels(22.5, 96), 2); // 1.5 -> 2
+    EXPECT_EQ(twipsToPixels(37.5, 96), 2); // 2.5 -> 2, halves to even
     EXPECT_EQ(twipsToPixels(15.0 * 16777215, 96), 16777215);
     EXPECT_EQ(twipsToPixels(15.0 * 16777216, 96), std::nullopt);
 }

@@ -150,8 +150,8 @@ public:
         std::vector<std::string> out;
         for (const std::string& c : calls) {
             if (c.find(" " + name + " ") != std::string::npos ||
-                c.size() > name.size() && c.compare(c.size() - name.size() - 1, std::string::npos,
-                                                    " " + name) == 0) {
+                (c.size() > name.size() &&
+                 c.compare(c.size() - name.size() - 1, std::string::npos, " " + name) == 0)) {
                 out.push_back(c);
             }
         }
@@ -208,8 +208,7 @@ public:
         }
     }
     std::function<std::optional<std::size_t>(const PopupMenu&)> choosePopup;
-    std::optional<std::size_t> runPopupMenu(const PopupMenu& menu,
-                                            std::optional<Point>) override {
+    std::optional<std::size_t> runPopupMenu(const PopupMenu& menu, std::optional<Point>) override {
         log("popup " + menu.name());
         return choosePopup ? choosePopup(menu) : std::nullopt;
     }

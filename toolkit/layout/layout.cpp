@@ -115,8 +115,9 @@ public:
                     p.rect.x += chrome.left;
                     p.rect.y += chrome.top;
                 }
-                natural[e] = {chrome.left + g.size.width + chrome.right,
-                              std::max(chrome.minHeight, chrome.top + g.size.height + chrome.bottom)};
+                natural[e] = {
+                    chrome.left + g.size.width + chrome.right,
+                    std::max(chrome.minHeight, chrome.top + g.size.height + chrome.bottom)};
                 inner[e] = std::move(g);
             } else if (wrapsToColumn(*e)) {
                 natural[e] = {scaled(e->minWidth, m_scale), 0}; // height once its width is known
@@ -270,16 +271,16 @@ Size naturalSize(const Entry& entry, TextMetrics& metrics, double scale, int wra
             const int lines = entry.lines > 0 ? entry.lines : kDefaultTextLines;
             text = {fm.averageCharWidth * columns, fm.lineHeight * lines};
         } else {
-            text = textSize(metrics, c,
-                            entry.sample.empty() ? kDefaultFieldSample : entry.sample, scale);
+            text = textSize(metrics, c, entry.sample.empty() ? kDefaultFieldSample : entry.sample,
+                            scale);
         }
         break;
     }
     case ControlKind::ComboBox: {
         const auto& combo = static_cast<const model::ComboBox&>(c);
-        text = larger(widest(metrics, c, combo.items(), scale),
-                      textSize(metrics, c,
-                               entry.sample.empty() ? kDefaultFieldSample : entry.sample, scale));
+        text = larger(
+            widest(metrics, c, combo.items(), scale),
+            textSize(metrics, c, entry.sample.empty() ? kDefaultFieldSample : entry.sample, scale));
         break;
     }
     case ControlKind::ListBox: {
@@ -343,7 +344,8 @@ std::vector<std::string> problems(const Table& table) {
         }
         const Control* container = e.control->container();
         if (container && !placedFrames.count(container)) {
-            found.push_back(name + " sits in " + container->name() + ", which the table leaves out");
+            found.push_back(name + " sits in " + container->name() +
+                            ", which the table leaves out");
         }
         for (int r = e.row; r < e.row + e.rowSpan; ++r) {
             for (int c = e.column; c < e.column + e.columnSpan; ++c) {

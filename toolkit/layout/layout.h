@@ -18,6 +18,7 @@
 #include "toolkit/model/native.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace glazolad::toolkit::layout {
@@ -29,6 +30,33 @@ namespace glazolad::toolkit::layout {
 enum class Align { Left, Centre, Right, Fill };
 
 struct Entry {
+    Entry(model::Control* control, int row, int column, int rowSpan = 1, int columnSpan = 1,
+          Align align = Align::Left)
+        : control(control), row(row), column(column), rowSpan(rowSpan), columnSpan(columnSpan),
+          align(align) {}
+
+    // The size hints below, set in a table's line: {&c, 2, 3}.withSample("3000").
+    Entry& withSample(std::string text) {
+        sample = std::move(text);
+        return *this;
+    }
+    Entry& withMinWidth(int pixels) {
+        minWidth = pixels;
+        return *this;
+    }
+    Entry& withLines(int count) {
+        lines = count;
+        return *this;
+    }
+    Entry& withColumns(int count) {
+        columns = count;
+        return *this;
+    }
+    Entry& withWrapWidth(int pixels) {
+        wrapWidth = pixels;
+        return *this;
+    }
+
     model::Control* control = nullptr;
     int row = 0;
     int column = 0;

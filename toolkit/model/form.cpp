@@ -227,8 +227,8 @@ void Form::moveToCentre(const Form* owner) {
     const Rect area = owner && owner->visible() ? const_cast<Form*>(owner)->frameRect()
                                                 : m_toolkit.native().workArea(*this);
     const Rect frame = frameRect();
-    m_position = Point{area.x + (area.width - frame.width) / 2,
-                       area.y + (area.height - frame.height) / 2};
+    m_position =
+        Point{area.x + (area.width - frame.width) / 2, area.y + (area.height - frame.height) / 2};
     pushWindow(WindowProperty::Position);
 }
 

@@ -75,8 +75,8 @@ bool TextBox::userEdit(std::string text, int caret) {
     m_caret = std::max(0, caret);
     const auto typed = charactersOf(text);
     const auto shown = charactersOf(m_text);
-    const std::size_t room = std::max<std::size_t>(static_cast<std::size_t>(m_typingLimit),
-                                                   shown.size());
+    const std::size_t room =
+        std::max<std::size_t>(static_cast<std::size_t>(m_typingLimit), shown.size());
     if (m_typingLimit > 0 && typed.size() > room) {
         // The edit replaced the middle of the shown text: find what it inserted.
         const std::size_t shorter = std::min(typed.size(), shown.size());

@@ -6,8 +6,7 @@
 
 namespace glazolad::toolkit::model {
 
-Toolkit::Toolkit(Native& native)
-    : m_native(native), m_alive(std::make_shared<Toolkit*>(this)) {}
+Toolkit::Toolkit(Native& native) : m_native(native), m_alive(std::make_shared<Toolkit*>(this)) {}
 
 Toolkit::~Toolkit() {
     *m_alive = nullptr;
