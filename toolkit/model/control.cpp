@@ -3,6 +3,7 @@
 #include "toolkit/model/form.h"
 #include "toolkit/model/label_frame.h"
 #include "toolkit/model/native.h"
+#include "toolkit/model/toolkit.h"
 
 namespace glazolad::toolkit::model {
 
@@ -118,7 +119,14 @@ bool Control::takesUserInput() const {
 
 void Control::push(Property property) {
     if (Native* native = m_form.native()) {
+        const Toolkit::Drawing drawing(m_form.toolkit());
         native->update(*this, property);
+    }
+}
+
+void Control::drawBack(Property property) {
+    if (!m_form.toolkit().drawing()) {
+        push(property);
     }
 }
 

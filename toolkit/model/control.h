@@ -80,6 +80,9 @@ protected:
 
     // Tells the native layer that property changed, when the window exists.
     void push(Property property);
+    // A refused report: the native control shows the model's state again
+    // (nothing when the report was the native layer's echo of a drawing).
+    void drawBack(Property property);
     // The control's size may have changed: the window lays itself out again.
     void sizeChanged();
 

@@ -87,6 +87,7 @@ void Form::checkNewControl(const std::string& name, const Frame* container) cons
 
 void Form::madeControl(Control& control) {
     if (m_native) {
+        const Toolkit::Drawing drawing(m_toolkit);
         m_native->createControl(control);
         if (control.kind() == ControlKind::Timer) {
             static_cast<Timer&>(control).syncNative();
@@ -293,7 +294,8 @@ void Form::userScaleChanged() {
 }
 
 bool Form::takesUserInput() const {
-    return m_native && m_visible && m_enabled && !m_unloaded && !m_toolkit.modal();
+    return m_native && m_visible && m_enabled && !m_unloaded && !m_toolkit.modal() &&
+           !m_toolkit.drawing();
 }
 
 void Form::moveFocus(Control* to, bool tellNative) {
@@ -303,6 +305,7 @@ void Form::moveFocus(Control* to, bool tellNative) {
     Control* from = m_focus;
     m_focus = to;
     if (tellNative && m_native) {
+        const Toolkit::Drawing drawing(m_toolkit);
         m_native->setFocus(*to);
     }
     // Raised once the focus is in its new place.
@@ -322,6 +325,7 @@ void Form::layoutNow() {
         return;
     }
     m_layingOut = true;
+    const Toolkit::Drawing drawing(m_toolkit);
     if (!m_metrics) {
         m_metrics = std::make_unique<RememberedMetrics>(*m_native);
     }
@@ -345,6 +349,7 @@ void Form::layoutNow() {
 
 void Form::createNative() {
     m_native = &m_toolkit.native();
+    const Toolkit::Drawing drawing(m_toolkit);
     m_native->createWindow(*this);
     for (Control* c : m_all) {
         m_native->createControl(*c);
@@ -372,6 +377,7 @@ void Form::destroyNative() {
 
 void Form::pushWindow(WindowProperty property) {
     if (m_native) {
+        const Toolkit::Drawing drawing(m_toolkit);
         m_native->updateWindow(*this, property);
     }
 }

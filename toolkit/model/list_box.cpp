@@ -2,6 +2,7 @@
 
 #include "toolkit/model/form.h"
 #include "toolkit/model/native.h"
+#include "toolkit/model/toolkit.h"
 
 #include <iterator>
 
@@ -24,6 +25,7 @@ void ListBox::addItems(std::vector<std::string> items) {
     m_items.insert(m_items.end(), std::make_move_iterator(items.begin()),
                    std::make_move_iterator(items.end()));
     if (Native* n = form().native()) {
+        const Toolkit::Drawing drawing(form().toolkit());
         n->itemsAppended(*this, first);
     }
     sizeChanged();
@@ -65,7 +67,7 @@ void ListBox::setListIndex(int index) {
 
 bool ListBox::userSelect(int index) {
     if (!takesUserInput()) {
-        push(Property::Value);
+        drawBack(Property::Value);
         return false;
     }
     select(index);

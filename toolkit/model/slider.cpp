@@ -46,7 +46,7 @@ void Slider::setSteps(int smallChange, int largeChange) {
 
 bool Slider::userMove(int value) {
     if (!takesUserInput()) {
-        push(Property::Value);
+        drawBack(Property::Value);
         return false;
     }
     const int held = clamped(value);

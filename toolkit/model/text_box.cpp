@@ -2,6 +2,7 @@
 
 #include "toolkit/model/form.h"
 #include "toolkit/model/native.h"
+#include "toolkit/model/toolkit.h"
 
 #include <algorithm>
 #include <string_view>
@@ -69,7 +70,7 @@ void TextBox::setReadOnly(bool readOnly) {
 // fits, as a paste into a full field does.
 bool TextBox::userEdit(std::string text, int caret) {
     if (!takesUserInput() || m_readOnly) {
-        push(Property::Text); // the field shows the model's text again
+        drawBack(Property::Text);
         return false;
     }
     m_caret = std::max(0, caret);
@@ -123,6 +124,7 @@ void ComboBox::setText(std::string text) {
 void ComboBox::addItem(std::string item) {
     m_items.push_back(std::move(item));
     if (Native* n = form().native()) {
+        const Toolkit::Drawing drawing(form().toolkit());
         n->itemsAppended(*this, m_items.size() - 1);
     }
     sizeChanged();
@@ -137,7 +139,7 @@ void ComboBox::clear() {
 
 bool ComboBox::userEdit(std::string text) {
     if (!takesUserInput()) {
-        push(Property::Text);
+        drawBack(Property::Text);
         return false;
     }
     m_text = std::move(text);
@@ -146,7 +148,7 @@ bool ComboBox::userEdit(std::string text) {
 
 bool ComboBox::userPick(std::size_t index) {
     if (!takesUserInput() || index >= m_items.size()) {
-        push(Property::Text);
+        drawBack(Property::Text);
         return false;
     }
     // The native field shows the item already.

@@ -43,6 +43,21 @@ public:
     void runModal(const std::function<void()>& dialog);
     bool modal() const { return m_modalDepth > 0; }
 
+    // While the model has the native layer draw (create, update, place), a
+    // report that comes back is the toolkit's echo of the model's own value,
+    // not the user's action: every control refuses it.
+    class Drawing {
+    public:
+        explicit Drawing(Toolkit& toolkit) : m_depth(toolkit.m_drawing) { ++m_depth; }
+        ~Drawing() { --m_depth; }
+        Drawing(const Drawing&) = delete;
+        Drawing& operator=(const Drawing&) = delete;
+
+    private:
+        int& m_depth;
+    };
+    bool drawing() const { return m_drawing > 0; }
+
     // The active window, and the control that has the focus in it.
     Form* activeForm() const { return m_active; }
     Control* focusedControl() const;
@@ -96,6 +111,7 @@ private:
     Native& m_native;
     Form* m_active = nullptr;
     int m_modalDepth = 0;
+    int m_drawing = 0;
     std::map<int, Watched> m_watches;
     int m_nextWatch = 1;
     std::vector<std::unique_ptr<Form>> m_doomed;
