@@ -312,6 +312,77 @@ TEST(Form, CentresOnItsOwnerOrOnTheWorkArea) {
     EXPECT_EQ(centred.y, (1040 - centred.height) / 2);
 }
 
+TEST(Form, AWindowShownOverAnotherTakesTheDisabledOpenersActivation) {
+    RecordingNative native;
+    Toolkit toolkit(native);
+    Form main(toolkit, "Main_form");
+    Form settings(toolkit, "Settings_form");
+    auto correct = std::make_unique<Form>(toolkit, "Correct_form");
+    main.show();
+    // The settings window opens over the main window, the correction window
+    // over the settings window; each opener is disabled meanwhile.
+    main.setEnabled(false);
+    settings.load(); // its native window exists: it learns its opener now
+    settings.showOver(main);
+    settings.setEnabled(false);
+    correct->showOver(settings);
+    EXPECT_EQ(settings.opener(), &main);
+    EXPECT_EQ(main.openChild(), &settings);
+    EXPECT_EQ(native.count("updateWindow Settings_form Opener"), 1u);
+    // One created by showing it takes its opener from the model.
+    EXPECT_EQ(native.count("updateWindow Correct_form Opener"), 0u);
+    EXPECT_EQ(correct->opener(), &settings);
+    EXPECT_TRUE(correct->isActive());
+
+    // A click on the main window: the topmost open window comes to the
+    // front, once the desktop has finished activating the main window.
+    main.userActivated();
+    EXPECT_TRUE(main.isActive());
+    native.runPosted();
+    EXPECT_TRUE(correct->isActive());
+
+    // An enabled window keeps its activation.
+    settings.setEnabled(true);
+    settings.userActivated();
+    native.runPosted();
+    EXPECT_TRUE(settings.isActive());
+
+    // A hidden child is no open child; a destroyed one is forgotten.
+    correct->hide();
+    EXPECT_EQ(settings.openChild(), nullptr);
+    correct->show();
+    correct.reset();
+    EXPECT_EQ(settings.openChild(), nullptr);
+    settings.setEnabled(false);
+    settings.userActivated();
+    EXPECT_TRUE(native.posted.empty());
+}
+
+TEST(Placement, AFrameIsMovedTheLeastDistanceInsideTheWorkArea) {
+    const Rect area{0, 0, 1920, 1040};
+    struct Case {
+        Rect frame;
+        Point at;
+    };
+    for (const Case& c : {Case{{100, 100, 400, 300}, {100, 100}},   // inside: stays
+                          Case{{1800, 900, 400, 300}, {1520, 740}}, // beyond the right and bottom
+                          Case{{-50, -20, 400, 300}, {0, 0}},       // beyond the left and top
+                          Case{{-3000, 500, 400, 300}, {0, 500}},   // on a screen that is gone
+                          Case{{300, 200, 2500, 1200}, {0, 0}}}) {  // larger: its corner inside
+        EXPECT_EQ(placeInside(c.frame, area), c.at) << c.frame.x << "," << c.frame.y;
+    }
+    EXPECT_EQ(placeInside({5, 6, 10, 10}, {}), (Point{5, 6}));
+
+    // A window shown where a saved position put it beyond the screen.
+    Shown w;
+    w.form.setLeftTwips(15 * 3000);
+    w.form.setTopTwips(15 * 200);
+    w.form.show();
+    const Rect frame = w.form.frameRect();
+    EXPECT_EQ(frame.right(), 1920);
+    EXPECT_EQ(frame.y, 200);
+}
+
 TEST(Form, ALongerCaptionWidensTheWindowAndOnlyTheControlsThatMoveAreDrawnAgain) {
     Shown w;
     auto& morning = w.form.create<CommandButton>("Command_morning");

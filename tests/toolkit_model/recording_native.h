@@ -57,6 +57,8 @@ inline const char* windowPropertyName(WindowProperty p) {
         return "Size";
     case WindowProperty::Style:
         return "Style";
+    case WindowProperty::Opener:
+        return "Opener";
     }
     return "?";
 }

@@ -5,6 +5,8 @@
 #include "toolkit/model/native.h"
 #include "toolkit/model/toolkit.h"
 
+#include <algorithm>
+
 namespace glazolad::toolkit::model {
 
 std::string_view kindName(ControlKind kind) {
@@ -42,6 +44,20 @@ std::size_t characterCount(std::string_view text) {
         }
     }
     return count;
+}
+
+Point placeInside(const Rect& frame, const Rect& area) {
+    auto axis = [](int at, int size, int from, int room) {
+        if (size >= room) {
+            return from; // the corner inside
+        }
+        return std::clamp(at, from, from + room - size);
+    };
+    if (area.width <= 0 || area.height <= 0) {
+        return {frame.x, frame.y};
+    }
+    return {axis(frame.x, frame.width, area.x, area.width),
+            axis(frame.y, frame.height, area.y, area.height)};
 }
 
 Control::Control(Form& form, ControlKind kind, std::string name, Frame* container)

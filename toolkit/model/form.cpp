@@ -53,7 +53,9 @@ private:
 
 } // namespace
 
-Form::Form(Toolkit& toolkit, std::string name) : m_toolkit(toolkit), m_name(std::move(name)) {}
+Form::Form(Toolkit& toolkit, std::string name) : m_toolkit(toolkit), m_name(std::move(name)) {
+    m_toolkit.formMade(*this);
+}
 
 Form::~Form() {
     m_toolkit.formGone(*this);
@@ -161,6 +163,13 @@ bool Form::setVisible(bool visible) {
     }
     if (visible == m_visible) {
         return true;
+    }
+    if (visible && m_position && m_native) {
+        const Point inside = placeInside(frameRect(), m_native->workArea(*this));
+        if (!(inside == *m_position)) {
+            m_position = inside;
+            pushWindow(WindowProperty::Position);
+        }
     }
     m_visible = visible;
     pushWindow(WindowProperty::Visible);
@@ -271,9 +280,42 @@ void Form::userMoved(Point position) {
     m_position = position;
 }
 
+void Form::showOver(Form& opener) {
+    if (&opener != this && m_opener != &opener) {
+        m_opener = &opener;
+        pushWindow(WindowProperty::Opener);
+    }
+    opener.m_openChild = this;
+    show();
+    activate();
+}
+
+Form* Form::openChild() const {
+    return m_openChild && m_openChild->visible() ? m_openChild : nullptr;
+}
+
 void Form::userActivated() {
-    if (!m_unloaded) {
-        m_toolkit.setActive(this, true);
+    if (m_unloaded) {
+        return;
+    }
+    m_toolkit.setActive(this, true);
+    if (m_enabled) {
+        return;
+    }
+    // A click on a disabled opener: its open window (or the one open over
+    // that, and so on) comes to the front instead, once the desktop has
+    // finished activating this one.
+    Form* target = openChild();
+    while (target && !target->enabled() && target->openChild()) {
+        target = target->openChild();
+    }
+    if (target) {
+        Toolkit& toolkit = m_toolkit;
+        m_toolkit.native().post([&toolkit, target] {
+            if (toolkit.exists(target)) {
+                target->activate();
+            }
+        });
     }
 }
 

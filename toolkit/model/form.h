@@ -93,7 +93,8 @@ public:
 
     bool visible() const { return m_visible; }
     // Showing a window that is not loaded loads it first; false for a window
-    // that was unloaded.
+    // that was unloaded. A window placed by the program is shown wholly
+    // inside the work area of its screen (moved the least distance there).
     bool setVisible(bool visible);
     bool show() { return setVisible(true); }
     void hide() { setVisible(false); }
@@ -126,6 +127,15 @@ public:
     // Brings the window to the front with the focus; false (and nothing done)
     // when it is hidden, disabled or unloaded.
     bool activate();
+    // Shows the window transient for opener (kept above it), in front with
+    // the focus. The caller disables the opener meanwhile; until this window
+    // is hidden, an activation of the disabled opener (a click on it, the
+    // task bar) brings this window to the front instead.
+    void showOver(Form& opener);
+    // The window this one was last shown over; nullptr when none.
+    Form* opener() const { return m_opener; }
+    // The window shown over this one and not hidden since; nullptr when none.
+    Form* openChild() const;
     bool isActive() const;
     // The control that has, or last had, the focus in this window.
     Control* focused() const { return m_focus; }
@@ -170,6 +180,7 @@ protected:
 
 private:
     friend class Control;
+    friend class Toolkit;
     void checkNewControl(const std::string& name, const Frame* container) const;
     void madeControl(Control& control);
     void moveFocus(Control* to, bool tellNative);
@@ -191,6 +202,8 @@ private:
     std::unordered_map<const Control*, Rect> m_placed;
     std::optional<Point> m_position;
     Control* m_focus = nullptr;
+    Form* m_opener = nullptr;
+    Form* m_openChild = nullptr;
     Native* m_native = nullptr;
     void* m_nativeData = nullptr;
     std::unique_ptr<TextMetrics> m_metrics; // the native layer's, remembered

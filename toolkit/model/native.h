@@ -76,7 +76,7 @@ class Native : public TextMetrics {
 public:
     // ---- Windows and controls ----
     // Creates the native window, hidden, from the model's state (caption,
-    // style, enabled, position when it has one); createControl() follows for
+    // style, enabled, opener, position when it has one); createControl() follows for
     // each of its controls, containers before what they hold, then place().
     virtual void createWindow(Form& form) = 0;
     virtual void createControl(Control& control) = 0;

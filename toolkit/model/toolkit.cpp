@@ -2,6 +2,7 @@
 
 #include "toolkit/model/form.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace glazolad::toolkit::model {
@@ -51,10 +52,27 @@ void Toolkit::setActive(Form* form, bool active) {
     }
 }
 
+void Toolkit::formMade(Form& form) {
+    m_forms.push_back(&form);
+}
+
 void Toolkit::formGone(const Form& form) {
     if (m_active == &form) {
         m_active = nullptr;
     }
+    std::erase(m_forms, &form);
+    for (Form* f : m_forms) {
+        if (f->m_opener == &form) {
+            f->m_opener = nullptr;
+        }
+        if (f->m_openChild == &form) {
+            f->m_openChild = nullptr;
+        }
+    }
+}
+
+bool Toolkit::exists(const Form* form) const {
+    return std::find(m_forms.begin(), m_forms.end(), form) != m_forms.end();
 }
 
 Toolkit::Watch Toolkit::watch(int fd, std::function<void()> onReadable) {

@@ -90,9 +90,13 @@ public:
     // Destroys the window from the event loop, after the current event.
     void destroyLater(std::unique_ptr<Form> form);
 
+    // Whether form is one of the windows that exist now.
+    bool exists(const Form* form) const;
+
 private:
     friend class Form;
     void setActive(Form* form, bool active);
+    void formMade(Form& form);
     void formGone(const Form& form);
     void collect();
 
@@ -114,6 +118,7 @@ private:
     int m_drawing = 0;
     std::map<int, Watched> m_watches;
     int m_nextWatch = 1;
+    std::vector<Form*> m_forms; // every window that exists
     std::vector<std::unique_ptr<Form>> m_doomed;
     bool m_collectPosted = false;
     std::shared_ptr<Toolkit*> m_alive; // posted calls find the toolkit through it

@@ -97,7 +97,14 @@ enum class WindowProperty {
     Position, // Form::framePosition(): the outer frame's top left corner
     Size,     // Form::clientSize(), from the layout
     Style,    // Form::style()
+    Opener,   // Form::opener(): the window is transient for it (kept above it)
 };
+
+// The top-left corner for a window's frame, moved the least distance that
+// puts the whole frame inside area (the work area of its screen). A frame
+// larger than the area keeps its top-left corner (title bar, close box)
+// inside.
+Point placeInside(const Rect& frame, const Rect& area);
 
 // "TextBox", "ComboBox", "OptionButton", "CheckBox", "Slider", "Label",
 // "CommandButton", "Frame", "ListBox" or "Timer": the names the settings file
