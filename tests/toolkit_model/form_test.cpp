@@ -154,6 +154,25 @@ TEST(FormRef, UnloadFromTheWindowsOwnHandlerIsSafe) {
     EXPECT_EQ(p.log.back(), "destroyed");
 }
 
+TEST(FormRef, AWindowWhoseLoadStepUnloadsItIsGivenBackDeadAndMadeAgainNextTime) {
+    Program p;
+    int made = 0;
+    FormRef<StepWindow> window{[&] {
+        auto w = std::make_unique<StepWindow>(p.toolkit, p.log);
+        if (++made == 1) {
+            w->duringLoad = [raw = w.get()] { raw->unload(); };
+        }
+        return w;
+    }};
+    StepWindow& dead = window.get();
+    EXPECT_TRUE(dead.isUnloaded());
+    EXPECT_FALSE(dead.show());
+    EXPECT_FALSE(window.exists());
+    p.native.runPosted();
+    EXPECT_FALSE(window.get().isUnloaded());
+    EXPECT_EQ(made, 2);
+}
+
 TEST(FormRef, DestroyingTheHolderDestroysTheWindowWithoutItsUnloadStep) {
     RecordingNative native;
     Toolkit toolkit(native);

@@ -28,9 +28,12 @@ public:
     ~FormRef() = default;
 
     // The window, created hidden and loaded if it does not exist.
+    // A window whose load step unloaded it is given back all the same (it
+    // takes no input and is never shown again) and destroyed from the event
+    // loop; the next get() creates another.
     F& get() {
         if (!m_form) {
-            create();
+            return create();
         }
         return *m_form;
     }
@@ -48,7 +51,7 @@ public:
     }
 
 private:
-    void create() {
+    F& create() {
         // Checked here, not on the class, so that a holder can be declared
         // with the window's class only declared.
         static_assert(std::is_base_of_v<Form, F>, "FormRef holds a Form");
@@ -61,6 +64,7 @@ private:
             }
         });
         form->load();
+        return *form;
     }
 
     std::function<std::unique_ptr<F>()> m_factory;
