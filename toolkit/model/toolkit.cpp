@@ -13,7 +13,9 @@ Toolkit::~Toolkit() {
     *m_alive = nullptr;
     m_doomed.clear();
     for (const auto& [id, watched] : m_watches) {
-        m_native.unwatchDescriptor(id);
+        if (watched.enabled) {
+            m_native.unwatchDescriptor(id);
+        }
     }
 }
 

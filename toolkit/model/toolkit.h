@@ -64,7 +64,7 @@ public:
 
     // A watch on a file descriptor: onReadable runs on the user-interface
     // thread whenever the descriptor has data, never inside itself, until the
-    // watch is destroyed or disabled.
+    // watch is destroyed or disabled. The toolkit outlives its watches.
     class Watch {
     public:
         Watch() = default;
