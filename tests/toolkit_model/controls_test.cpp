@@ -250,6 +250,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TypingCase{"TypedWithinTheLimit", 3, "+", "+3", 2, "+3", -1},
         TypingCase{"OneCharacterTooMany", 3, "-12", "-125", 4, "-12", 3},
+        TypingCase{"RefusedInTheMiddleLeavesTheCursorThere", 3, "123", "1923", 2, "123", 1},
         TypingCase{"PasteKeepsWhatFits", 6, "55", "5512345", 7, "551234", 6},
         TypingCase{"PasteIntoTheMiddle", 6, "5575", "55,123475", 7, "55,175", 4},
         TypingCase{"CyrillicCountsAsOneCharacterEach", 6, "Моск", "Москвааа", 8, "Москва", 6},

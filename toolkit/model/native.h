@@ -76,8 +76,10 @@ class Native : public TextMetrics {
 public:
     // ---- Windows and controls ----
     // Creates the native window, hidden, from the model's state (caption,
-    // style, enabled, opener, position when it has one); createControl() follows for
-    // each of its controls, containers before what they hold, then place().
+    // style, enabled, opener, position when it has one); createControl()
+    // follows for each of its controls in the order the window made them
+    // (containers before what they hold), which is also the keyboard's tab
+    // order, then place().
     virtual void createWindow(Form& form) = 0;
     virtual void createControl(Control& control) = 0;
     // Destroys the window with all its controls. No report follows.
