@@ -93,8 +93,9 @@ public:
     virtual void place(Control& control, const Rect& rect) = 0;
     // Gives the control the keyboard focus, without a report.
     virtual void setFocus(Control& control) = 0;
-    // Brings the window to the front and activates it. The native layer
-    // reports the activation (Form::userActivated) when it happens.
+    // Brings the window to the front and activates it, shown normal if the
+    // desktop had minimised it. The native layer reports the activation
+    // (Form::userActivated) when it happens.
     virtual void activate(Form& form) = 0;
 
     // ---- The screen ----
