@@ -4,9 +4,10 @@
 // close box, the desktop session ending, SIGTERM, SIGINT or SIGHUP).
 
 #include "app/build_settings.h"
+#include "app/ramp_commands.h"
 #include "platform/autostart_linux.h"
 #include "platform/clock_linux.h"
-#include "platform/display_x11.h"
+#include "platform/display_choice.h"
 #include "platform/guardian.h"
 #include "platform/keyboard_x11.h"
 #include "platform/qt/message_service_qt.h"
@@ -14,6 +15,7 @@
 #include "platform/qt/russian_qt_texts.h"
 #include "platform/qt/shell_qt.h"
 #include "platform/qt/single_instance_qt.h"
+#include "platform/ramp_holder.h"
 #include "platform/settings_location.h"
 #include "platform/single_instance.h"
 #include "platform/speaker_x11.h"
@@ -128,16 +130,6 @@ void startupMessageHandler(QtMsgType type, const QMessageLogContext& context, co
     }
 }
 
-// The display this program is one of: the X display, or a Wayland display
-// when there is no X one.
-std::string instanceKey() {
-    const std::string x = environment("DISPLAY");
-    if (!x.empty() || environment("WAYLAND_DISPLAY").empty()) {
-        return glazolad::instanceKeyOfDisplay(x);
-    }
-    return glazolad::instanceKeyOfDisplay("wayland-" + environment("WAYLAND_DISPLAY"));
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -152,8 +144,9 @@ int main(int argc, char** argv) {
     const std::string channelFolder = glazolad::instanceFolder(whyNoChannel);
     glazolad::InstanceServer instance;
     if (!channelFolder.empty()) {
-        glazolad::InstanceStart start = glazolad::startOrHandOver(
-            channelFolder, instanceKey(), glazolad::kInstanceShow, kHandOverWaitMs);
+        glazolad::InstanceStart start =
+            glazolad::startOrHandOver(channelFolder, glazolad::instanceKeyOfSession(),
+                                      glazolad::kInstanceShow, kHandOverWaitMs);
         if (start.role == glazolad::InstanceRole::Second) {
             if (start.answer == glazolad::kInstanceOk) {
                 return 0;
@@ -185,11 +178,22 @@ int main(int argc, char** argv) {
                   << std::endl;
     }
 
-    glazolad::X11Display display;
+    // A holder that glazolad-cli left on a compositor that takes one client
+    // per output lets the outputs go first: the program keeps them from now
+    // on. Where there is none, the socket is simply not there.
+    if (const std::string holder = glazolad::holderSocketForSession(); !holder.empty()) {
+        glazolad::askOverSocket(holder, "release", 2000);
+    }
+    const std::unique_ptr<glazolad::Display> chosen = glazolad::openDisplay();
+    glazolad::Display& display = *chosen;
     // Loads the neutral ramp should this process end without its unload step
-    // (SIGKILL, a crash, the toolkit's X connection lost).
-    glazolad::Guardian guardian = glazolad::startGuardian(glazolad::guardianPathBesideExecutable());
-    if (!guardian.running()) {
+    // (SIGKILL, a crash, the toolkit's X connection lost). A desktop that
+    // gives its own ramp back when the program goes, or takes none, needs none.
+    const bool guardianNeeded = !display.rampEndsWithClient() && display.refusal().empty();
+    glazolad::Guardian guardian =
+        guardianNeeded ? glazolad::startGuardian(glazolad::guardianPathBesideExecutable())
+                       : glazolad::Guardian();
+    if (guardianNeeded && !guardian.running()) {
         std::cerr << kNoGuardian << std::endl;
     }
     glazolad::X11Speaker speaker;
@@ -231,19 +235,24 @@ int main(int argc, char** argv) {
     // A second start: the main window comes as on a left click of the tray
     // icon while it is hidden. While the load step still runs there is
     // nothing to do: it ends by showing the main window.
-    glazolad::watchInstanceChannel(instance, &app, [&program, &starting](const std::string& line) {
-        if (line != glazolad::kInstanceShow) {
-            return std::string(glazolad::kInstanceUnknown);
-        }
-        glazolad::ui::MainForm* main = program.Main_form.existing();
-        if (!starting && main && !main->isUnloaded()) {
-            main->bringBack();
-        }
-        return std::string(glazolad::kInstanceOk);
-    });
+    // glazolad-cli's set and reset: where the desktop lets one client alone
+    // hold an output, and lets its ramp go with it, only the program can
+    // load a ramp while it runs.
+    glazolad::watchInstanceChannel(
+        instance, &app, [&program, &starting, &display](const std::string& line) {
+            if (line != glazolad::kInstanceShow) {
+                return glazolad::answerRampCommand(line, program.monitor, display);
+            }
+            glazolad::ui::MainForm* main = program.Main_form.existing();
+            if (!starting && main && !main->isUnloaded()) {
+                main->bringBack();
+            }
+            return std::string(glazolad::kInstanceOk);
+        });
 
     // A monitor plugged in, a mode change or a wake-up that resets the
-    // adapter: the display loads the program's ramp again on every CRTC.
+    // adapter: the display loads the program's ramp again on every CRTC
+    // (every output).
     if (display.fileDescriptor() >= 0) {
         auto* randr = new QSocketNotifier(display.fileDescriptor(), QSocketNotifier::Read, &app);
         QObject::connect(randr, &QSocketNotifier::activated, &app, [&display, randr] {
