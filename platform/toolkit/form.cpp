@@ -98,6 +98,8 @@ QMargins Form::frameMargins() const {
 }
 
 QRect Form::frameRect() const {
+    // What the display says: a window the window manager has let go (hidden)
+    // stands unframed where its frame is to stand again.
     if (m_framed && hasNativeWindow(*this)) {
         return windowHandle()->frameGeometry();
     }
