@@ -83,8 +83,9 @@ version=$(sed -n 's/^project(glazolad VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLi
 [ "$(dpkg-deb -f "$deb" Section)" = utils ] || fail "раздел пакета не utils"
 [ -n "$(dpkg-deb -f "$deb" Maintainer)" ] || fail "в пакете нет поля Maintainer"
 depends=$(dpkg-deb -f "$deb" Depends)
-# dpkg-shlibdeps found the libraries the programs are linked with.
-for library in libqt6widgets6 libxcb-randr0 libc6; do
+# dpkg-shlibdeps found the libraries the programs are linked with; Qt's
+# Russian texts are loaded at run time.
+for library in libqt6widgets6 libxcb-randr0 libc6 qt6-translations-l10n; do
   grep -q "$library" <<<"$depends" || fail "Depends без $library: $depends"
 done
 
