@@ -22,6 +22,19 @@ namespace {
 // windows: the best guess for a window it has not framed yet.
 QMargins g_lastFrameMargins;
 
+// The work area of every screen; primary is set to the primary screen's.
+std::vector<QRect> workAreas(std::size_t& primary) {
+    std::vector<QRect> areas;
+    primary = 0;
+    for (QScreen* s : QGuiApplication::screens()) {
+        if (s == QGuiApplication::primaryScreen()) {
+            primary = areas.size();
+        }
+        areas.push_back(s->availableGeometry());
+    }
+    return areas;
+}
+
 // Whether the native window exists.
 bool hasNativeWindow(const QWidget& widget) {
     const QWindow* window = widget.windowHandle();
@@ -112,15 +125,8 @@ void Form::keepInsideWorkArea() {
     if (!testAttribute(Qt::WA_Moved)) {
         return; // placed by the window manager
     }
-    std::vector<QRect> areas;
     std::size_t primary = 0;
-    const QList<QScreen*> screens = QGuiApplication::screens();
-    for (QScreen* s : screens) {
-        if (s == QGuiApplication::primaryScreen()) {
-            primary = areas.size();
-        }
-        areas.push_back(s->availableGeometry());
-    }
+    const std::vector<QRect> areas = workAreas(primary);
     m_askedFramePosition = placeInsideWorkArea(frameRect(), areas, primary);
     // Moved even when it stays: a move made before the last change of size
     // may otherwise be taken for the position of the window's inside.
@@ -142,14 +148,8 @@ bool Form::eventFilter(QObject* watched, QEvent* event) {
             // The inside was put where the frame was to stand.
             frame.moveTopLeft(*m_askedFramePosition);
         }
-        std::vector<QRect> areas;
         std::size_t primary = 0;
-        for (QScreen* s : QGuiApplication::screens()) {
-            if (s == QGuiApplication::primaryScreen()) {
-                primary = areas.size();
-            }
-            areas.push_back(s->availableGeometry());
-        }
+        const std::vector<QRect> areas = workAreas(primary);
         const QPoint inside = placeInsideWorkArea(frame, areas, primary);
         if (inside != frameRect().topLeft()) {
             // The frame the window got differs from the one foreseen.
