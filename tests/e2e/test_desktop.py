@@ -122,6 +122,24 @@ def click_on(window, form, control, button=1, dx=0.5, dy=0.5):
     xdotool("click", str(button))
 
 
+class environment:
+    """Environment variables set for the programs started inside."""
+
+    def __init__(self, **values):
+        self.values = values
+
+    def __enter__(self):
+        self.saved = {k: os.environ.get(k) for k in self.values}
+        os.environ.update(self.values)
+
+    def __exit__(self, *exc):
+        for k, v in self.saved.items():
+            if v is None:
+                os.environ.pop(k)
+            else:
+                os.environ[k] = v
+
+
 def guardians(folder):
     out = run("pgrep", "-f", os.path.join(folder, "glazolad-guardian"), check=False).stdout
     return [int(p) for p in out.split()]
@@ -174,6 +192,19 @@ class Desktop(Case):
                              "after start %d" % cycle)
         print("20 start-exit cycles: %.1f s" % (time.monotonic() - start))
 
+        # At another scale the same holds, where a pixel of the program's is
+        # not one of the screen's (odd positions, a frame of odd pixels).
+        for scale in ("1.5", "2"):
+            scaled = self.glazolad(placed(101, 131))
+            with environment(QT_SCALE_FACTOR=scale):
+                for cycle in range(3):
+                    scaled.start()
+                    scaled.window(MAIN)
+                    self.exit_program(scaled)
+                    saved = scaled.ini()["Program_Settings"]
+                    self.assertEqual((saved["Form_Left"], saved["Form_Top"]), ("1515", "1965"),
+                                     "scale %s, start %d" % (scale, cycle))
+
         program.start()
         main = program.window(MAIN)
         for cycle in range(20):
@@ -211,16 +242,8 @@ class Desktop(Case):
         for name, ini, env in cases:
             with self.subTest(name):
                 program = self.glazolad(ini)
-                saved_env = {k: os.environ.get(k) for k in env}
-                os.environ.update(env)
-                try:
+                with environment(**env):
                     program.start()
-                finally:
-                    for k, v in saved_env.items():
-                        if v is None:
-                            os.environ.pop(k)
-                        else:
-                            os.environ[k] = v
                 main = program.window(MAIN)
                 self.assertTrue(contains(area, frame(main)),
                                 "%s: frame %s, work area %s" % (name, frame(main), area))
