@@ -25,6 +25,7 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <iostream>
 #include <unistd.h>
 
 namespace {
@@ -68,6 +69,13 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setApplicationName("glazolad");
     QApplication::setWindowIcon(glazolad::ui::programIcon());
+
+    // Said once per run on standard error, never in a message box: the
+    // program runs on without saving.
+    if (const auto notice = glazolad::settingsNotice(
+            glazolad::settingsPathFor(glazolad::currentExecutablePath()))) {
+        std::cerr << "glazolad: " << *notice << "\n";
+    }
 
     glazolad::X11Display display;
     // Loads the neutral ramp should this process end without its unload step

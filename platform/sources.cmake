@@ -15,8 +15,3 @@ target_sources(glazolad_platform PRIVATE
 # The keyboard watches raw key events of the XInput 2 extension.
 pkg_check_modules(XCB_XINPUT REQUIRED IMPORTED_TARGET xcb-xinput)
 target_link_libraries(glazolad_platform PRIVATE PkgConfig::XCB_XINPUT)
-
-# An installed program keeps its settings in the user's configuration folder.
-include(GNUInstallDirs)
-set_property(SOURCE platform/settings_location_linux.cpp APPEND PROPERTY COMPILE_DEFINITIONS
-  GLAZOLAD_INSTALL_BINDIR="${CMAKE_INSTALL_FULL_BINDIR}")
