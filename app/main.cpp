@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
     glazolad::X11Display display;
     // Loads the neutral ramp should this process end without its unload step
     // (SIGKILL, a crash, the toolkit's X connection lost).
-    glazolad::Guardian guardian = glazolad::startGuardian(glazolad::guardianPathBesideExecutable());
+    glazolad::Guardian guardian = glazolad::startGuardian(glazolad::installedGuardianPath());
     glazolad::X11Speaker speaker;
     glazolad::QtMessageService messages;
     glazolad::SystemClock clock;

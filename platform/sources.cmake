@@ -15,3 +15,11 @@ target_sources(glazolad_platform PRIVATE
 # The keyboard watches raw key events of the XInput 2 extension.
 pkg_check_modules(XCB_XINPUT REQUIRED IMPORTED_TARGET xcb-xinput)
 target_link_libraries(glazolad_platform PRIVATE PkgConfig::XCB_XINPUT)
+
+# The guardian lives in the install's libexec folder: no user runs it.
+include(GNUInstallDirs)
+file(RELATIVE_PATH glazolad_guardian_from_bindir ${CMAKE_INSTALL_FULL_BINDIR}
+     ${CMAKE_INSTALL_FULL_LIBEXECDIR}/glazolad)
+set_property(SOURCE platform/guardian.cpp APPEND PROPERTY COMPILE_DEFINITIONS
+  GLAZOLAD_GUARDIAN_LIBEXECDIR="${CMAKE_INSTALL_FULL_LIBEXECDIR}/glazolad"
+  GLAZOLAD_GUARDIAN_FROM_BINDIR="${glazolad_guardian_from_bindir}")
