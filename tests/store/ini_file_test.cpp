@@ -504,6 +504,28 @@ TEST_F(IniFile, AFailedWriteInAReadOnlyFolderGoesUnnoticedAndKeepsTheOldFile) {
     EXPECT_TRUE(leftovers().empty());
 }
 
+TEST_F(IniFile, ALinkIsWrittenThroughAndFailsWhereItsTargetsFolderCannotBeWritten) {
+    std::filesystem::create_directory(folder.file("real"));
+    const std::string target = folder.file("real/Settings.ini");
+    writeBytes(target, "[S]\nk=old\n");
+    std::filesystem::create_symlink("real/Settings.ini", path);
+    write("S", "k", "new");
+    EXPECT_TRUE(std::filesystem::is_symlink(path));
+    EXPECT_EQ(readBytes(target), "[S]\nk=new\n");
+
+    // The link's own folder may be written, the target's may not.
+    ::chmod(target.c_str(), 0644);
+    ::chmod(folder.file("real").c_str(), 0555);
+    ::chmod(folder.path().c_str(), 0777);
+    runUnprivileged([&] { WriteIni(path, "S", "k", "other"); });
+    ::chmod(folder.file("real").c_str(), 0755);
+    ::chmod(folder.path().c_str(), 0755);
+    EXPECT_TRUE(std::filesystem::is_symlink(path));
+    EXPECT_EQ(readBytes(target), "[S]\nk=new\n");
+    EXPECT_EQ(leftovers(), std::vector<std::string>{"real"});
+    EXPECT_EQ(otherNames(folder.file("real"), "Settings.ini"), std::vector<std::string>{});
+}
+
 TEST_F(IniFile, AFileThatCannotBeReadIsNotReplaced) {
     // The folder would allow the rename: only the unreadable file stops it.
     write("S", "k", "old");
