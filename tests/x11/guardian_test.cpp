@@ -367,8 +367,8 @@ TEST(GuardianPath, BesideTheRunningExecutable) {
 
 TEST(GuardianPath, BesideTheProgramThenInTheInstallsLibexecFolder) {
     namespace fs = std::filesystem;
-    const fs::path root = fs::temp_directory_path() / ("glazolad-guardian-path-" +
-                                                      std::to_string(::getpid()));
+    const fs::path root =
+        fs::temp_directory_path() / ("glazolad-guardian-path-" + std::to_string(::getpid()));
     fs::remove_all(root);
     const auto place = [&](const std::string& relative, fs::perms perms) {
         const fs::path file = root / relative;
@@ -384,7 +384,7 @@ TEST(GuardianPath, BesideTheProgramThenInTheInstallsLibexecFolder) {
     const struct {
         const char* name;
         std::vector<std::pair<std::string, fs::perms>> files; // under the prefix
-        std::string found;                                     // relative to root
+        std::string found;                                    // relative to root
     } cases[] = {
         {"beside the program", {{"bin/glazolad-guardian", runnable}}, "p/bin/glazolad-guardian"},
         {"beside wins over libexec",
