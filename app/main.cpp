@@ -33,6 +33,7 @@
 #include <string>
 
 #include <fcntl.h>
+#include <iostream>
 #include <unistd.h>
 
 namespace {
@@ -106,6 +107,13 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("glazolad");
     QApplication::setWindowIcon(glazolad::ui::programIcon());
 
+    // Said once per run on standard error, never in a message box: the
+    // program runs on without saving.
+    if (const auto notice = glazolad::settingsNotice(
+            glazolad::settingsPathFor(glazolad::currentExecutablePath()))) {
+        std::cerr << "glazolad: " << *notice << "\n";
+    }
+
     // A holder that glazolad-cli left on a compositor that takes one client
     // per output lets the outputs go first: the program keeps them from now
     // on. Where there is none, the socket is simply not there.
@@ -120,7 +128,7 @@ int main(int argc, char** argv) {
     glazolad::Guardian guardian =
         display.rampEndsWithClient() || !display.refusal().empty()
             ? glazolad::Guardian()
-            : glazolad::startGuardian(glazolad::guardianPathBesideExecutable());
+            : glazolad::startGuardian(glazolad::installedGuardianPath());
     glazolad::X11Speaker speaker;
     glazolad::QtMessageService messages;
     glazolad::SystemClock clock;

@@ -9,6 +9,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 extern char** environ;
@@ -205,6 +207,32 @@ Guardian startGuardian(const std::string& guardianPath) {
 std::string guardianPathBesideExecutable() {
     const std::string self = currentExecutablePath();
     return self.empty() ? std::string() : folderOf(self) + "glazolad-guardian";
+}
+
+std::string guardianPathFor(const std::string& executablePath, const std::string& libexecFolder) {
+    if (executablePath.empty()) {
+        return {};
+    }
+    const std::string folder = folderOf(executablePath);
+    const std::string beside = folder + "glazolad-guardian";
+    // Beside the program (the build tree, a portable copy), then the
+    // install's libexec folder: first where it lies from this very program
+    // (an install moved to another prefix), then where the build put it.
+    for (const std::string& candidate :
+         {beside, folder + GLAZOLAD_GUARDIAN_FROM_BINDIR "/glazolad-guardian",
+          libexecFolder + "/glazolad-guardian"}) {
+        struct stat st {};
+        if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+            ::access(candidate.c_str(), X_OK) == 0) {
+            // The executable's own path has no links left to follow.
+            return std::filesystem::path(candidate).lexically_normal().string();
+        }
+    }
+    return beside;
+}
+
+std::string installedGuardianPath() {
+    return guardianPathFor(currentExecutablePath(), GLAZOLAD_GUARDIAN_LIBEXECDIR);
 }
 
 GuardianEnd watchProgram(int channelFd, X11Display& display) {

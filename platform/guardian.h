@@ -75,6 +75,18 @@ Guardian startGuardian(const std::string& guardianPath);
 // path cannot be learnt.
 std::string guardianPathBesideExecutable();
 
+// Where the program at executablePath finds its guardian: the first that is
+// an executable file of glazolad-guardian beside the program, in the
+// install's libexec folder as seen from the program's bin/ folder
+// (PREFIX/libexec/glazolad/), or in libexecFolder. The path beside the program
+// when none is (starting it then fails); empty for an empty executablePath.
+std::string guardianPathFor(const std::string& executablePath, const std::string& libexecFolder);
+
+// guardianPathFor the running program and the libexec folder of its build
+// (CMAKE_INSTALL_FULL_LIBEXECDIR/glazolad, /usr/libexec/glazolad for the
+// package).
+std::string installedGuardianPath();
+
 // ---- The guardian's side, used by its main ----
 
 // How the guardian's watch ended.

@@ -17,10 +17,13 @@ target_sources(glazolad_platform PRIVATE
 pkg_check_modules(XCB_XINPUT REQUIRED IMPORTED_TARGET xcb-xinput)
 target_link_libraries(glazolad_platform PRIVATE PkgConfig::XCB_XINPUT)
 
-# An installed program keeps its settings in the user's configuration folder.
+# The guardian lives in the install's libexec folder: no user runs it.
 include(GNUInstallDirs)
-set_property(SOURCE platform/settings_location_linux.cpp APPEND PROPERTY COMPILE_DEFINITIONS
-  GLAZOLAD_INSTALL_BINDIR="${CMAKE_INSTALL_FULL_BINDIR}")
+file(RELATIVE_PATH glazolad_guardian_from_bindir ${CMAKE_INSTALL_FULL_BINDIR}
+     ${CMAKE_INSTALL_FULL_LIBEXECDIR}/glazolad)
+set_property(SOURCE platform/guardian.cpp APPEND PROPERTY COMPILE_DEFINITIONS
+  GLAZOLAD_GUARDIAN_LIBEXECDIR="${CMAKE_INSTALL_FULL_LIBEXECDIR}/glazolad"
+  GLAZOLAD_GUARDIAN_FROM_BINDIR="${glazolad_guardian_from_bindir}")
 
 # Wayland compositors with the wlroots gamma control protocol. The protocol's
 # glue is generated from its XML at build time.

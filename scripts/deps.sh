@@ -18,7 +18,7 @@ test_packages=(
   clang libclang-rt-14-dev
   xvfb xauth xdotool trayer x11-xserver-utils x11-utils imagemagick
   poppler-utils python3
-  desktop-file-utils libglib2.0-bin x11-xkb-utils
+  desktop-file-utils libglib2.0-bin x11-xkb-utils lintian appstream
   redshift libxcb-record0-dev linux-perf
   sway xwayland
 )
@@ -42,5 +42,8 @@ if [ "$(id -u)" -ne 0 ]; then
   sudo=(sudo)
 fi
 export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -qq
-"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+# Another apt (unattended upgrades, a package manager window) may hold the
+# package lock: wait for it, up to ten minutes, rather than fail.
+lock=(-o DPkg::Lock::Timeout=600)
+"${sudo[@]}" apt-get "${lock[@]}" update -qq
+"${sudo[@]}" apt-get "${lock[@]}" install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

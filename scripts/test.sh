@@ -12,8 +12,10 @@ scripts/deps.sh test
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 
-echo "== Сборка (с -Werror)"
-cmake -S . -B build/test -DGLAZOLAD_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+echo "== Сборка Release (с -Werror)"
+# The configuration the package is built in: its optimiser's warnings are
+# the ones a Release build meets.
+cmake -S . -B build/test -DGLAZOLAD_WERROR=ON -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build/test -j"$jobs"
 
 echo "== Сборка с AddressSanitizer и UndefinedBehaviorSanitizer"
