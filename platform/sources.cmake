@@ -20,3 +20,12 @@ target_link_libraries(glazolad_platform PRIVATE PkgConfig::XCB_XINPUT)
 include(GNUInstallDirs)
 set_property(SOURCE platform/settings_location_linux.cpp APPEND PROPERTY COMPILE_DEFINITIONS
   GLAZOLAD_INSTALL_BINDIR="${CMAKE_INSTALL_FULL_BINDIR}")
+
+# GNOME's compositor over the D-Bus session bus (libdbus-1, no Qt), also
+# what the guardian and the shortcut portal talk through.
+pkg_check_modules(DBUS REQUIRED IMPORTED_TARGET dbus-1)
+target_sources(glazolad_platform PRIVATE
+  platform/linux/dbus_session.cpp
+  platform/wayland/display_mutter.cpp
+)
+target_link_libraries(glazolad_platform PUBLIC PkgConfig::DBUS)
