@@ -26,6 +26,7 @@ set_property(SOURCE platform/settings_location_linux.cpp APPEND PROPERTY COMPILE
 pkg_check_modules(DBUS REQUIRED IMPORTED_TARGET dbus-1)
 target_sources(glazolad_platform PRIVATE
   platform/linux/dbus_session.cpp
+  platform/linux/shortcut_portal.cpp
   platform/wayland/display_mutter.cpp
 )
 target_link_libraries(glazolad_platform PUBLIC PkgConfig::DBUS)
