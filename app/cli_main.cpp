@@ -4,6 +4,7 @@
 #include "platform/display_x11.h"
 #include "platform/gamma_support.h"
 #include "platform/speaker_x11.h"
+#include "platform/wayland/display_mutter.h"
 
 #include <iostream>
 
@@ -19,9 +20,15 @@ public:
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    glazolad::X11Display display;
     glazolad::X11Speaker speaker;
     StderrMessages messages;
+    // GNOME's display service where it is on the session bus, the X display
+    // otherwise.
+    std::string whyNotMutter;
+    if (auto mutter = glazolad::openMutterDisplay(whyNotMutter)) {
+        return glazolad::runCli(args, mutter.get(), speaker, messages, std::cout, std::cerr, false);
+    }
+    glazolad::X11Display display;
     return glazolad::runCli(args, display.connected() ? &display : nullptr, speaker, messages,
                             std::cout, std::cerr, glazolad::isWaylandSession());
 }

@@ -9,12 +9,14 @@
 #include "platform/display_x11.h"
 #include "platform/guardian.h"
 #include "platform/keyboard_x11.h"
+#include "platform/linux/shortcut_portal.h"
 #include "platform/qt/message_service_qt.h"
 #include "platform/qt/printer_functions_qt.h"
 #include "platform/qt/shell_qt.h"
 #include "platform/settings_location.h"
 #include "platform/speaker_x11.h"
 #include "platform/time_zone_bias_linux.h"
+#include "platform/wayland/display_mutter.h"
 #include "ui/main_form.h"
 #include "ui/program.h"
 #include "ui/program_icon.h"
@@ -24,6 +26,8 @@
 #include <QSocketNotifier>
 
 #include <csignal>
+#include <memory>
+#include <optional>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -69,7 +73,15 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("glazolad");
     QApplication::setWindowIcon(glazolad::ui::programIcon());
 
-    glazolad::X11Display display;
+    // GNOME's display service where it is on the session bus, the X display
+    // otherwise.
+    std::string whyNotMutter;
+    std::unique_ptr<glazolad::MutterDisplay> mutter = glazolad::openMutterDisplay(whyNotMutter);
+    std::optional<glazolad::X11Display> x11;
+    if (!mutter) {
+        x11.emplace();
+    }
+    glazolad::Display& display = mutter ? static_cast<glazolad::Display&>(*mutter) : *x11;
     // Loads the neutral ramp should this process end without its unload step
     // (SIGKILL, a crash, the toolkit's X connection lost).
     glazolad::Guardian guardian = glazolad::startGuardian(glazolad::guardianPathBesideExecutable());
@@ -111,13 +123,21 @@ int main(int argc, char** argv) {
 
     // A monitor plugged in, a mode change or a wake-up that resets the
     // adapter: the display loads the program's ramp again on every CRTC.
-    if (display.fileDescriptor() >= 0) {
-        auto* randr = new QSocketNotifier(display.fileDescriptor(), QSocketNotifier::Read, &app);
-        QObject::connect(randr, &QSocketNotifier::activated, &app, [&display, randr] {
-            if (!display.processEvents()) {
-                randr->setEnabled(false);
+    const auto watchDisplay = [&app](auto& watched) {
+        if (watched.fileDescriptor() < 0) {
+            return;
+        }
+        auto* notifier = new QSocketNotifier(watched.fileDescriptor(), QSocketNotifier::Read, &app);
+        QObject::connect(notifier, &QSocketNotifier::activated, &app, [&watched, notifier] {
+            if (!watched.processEvents()) {
+                notifier->setEnabled(false);
             }
         });
+    };
+    if (mutter) {
+        watchDisplay(*mutter);
+    } else {
+        watchDisplay(*x11);
     }
     // The desktop session is ending: unload as on "Выход", before the session
     // manager takes the display away.
@@ -126,6 +146,22 @@ int main(int argc, char** argv) {
 
     glazolad::ui::MainForm& main = program.Main_form.get();
     starting = false;
+    // The desktop's own shortcut for the restore action, where its portal
+    // offers one (on Wayland ESC + D sees keys only in the program's windows).
+    std::unique_ptr<glazolad::ShortcutPortal> portal =
+        glazolad::openShortcutPortal(glazolad::kApplicationId, [&program] {
+            if (auto* form = program.Main_form.existing()) {
+                form->restoreFromShortcut();
+            }
+        });
+    if (portal && portal->fileDescriptor() >= 0) {
+        auto* notifier = new QSocketNotifier(portal->fileDescriptor(), QSocketNotifier::Read, &app);
+        QObject::connect(notifier, &QSocketNotifier::activated, &app, [&portal, notifier] {
+            if (!portal->processEvents()) {
+                notifier->setEnabled(false);
+            }
+        });
+    }
     // The loop ends as soon as the unload step has: nothing of the windows'
     // is handled after it (a late mouse event would reach a window that is
     // going away). exit() rather than quit(), which a window may refuse, and

@@ -33,6 +33,9 @@ namespace glazolad {
 class DbusSession;
 struct DbusReply;
 
+// The program's application id: the name of its installed .desktop file
+// (data/glazolad.desktop), by which the portal knows it.
+inline constexpr const char* kApplicationId = "glazolad";
 // The action's identifier, and what the desktop's dialog shows for it.
 inline constexpr const char* kRestoreShortcutId = "restore";
 inline constexpr const char* kRestoreShortcutDescription =

@@ -31,7 +31,7 @@ protected:
     void start(const std::string& parameters) {
         standIn.start(GLAZOLAD_GNOME_TESTS "/portal_stand_in.py", parameters, {kPortal});
         ASSERT_FALSE(HasFatalFailure());
-        portal = std::make_unique<ShortcutPortal>(standIn.connect(), "glazolad",
+        portal = std::make_unique<ShortcutPortal>(standIn.connect(), kApplicationId,
                                                   [this] { ++activations; });
     }
 
@@ -122,6 +122,12 @@ INSTANTIATE_TEST_SUITE_P(
                    Step::Refused,
                    {{"Register", "glazolad"}, {"CreateSession", ""}, {"BindShortcuts", "restore"}}}),
     portalCaseName);
+
+TEST(PortalApplicationId, IsTheNameOfTheInstalledDesktopFile) {
+    const std::string desktopFile =
+        std::string(GLAZOLAD_SOURCE_DIR "/data/") + kApplicationId + ".desktop";
+    EXPECT_EQ(::access(desktopFile.c_str(), R_OK), 0) << desktopFile;
+}
 
 TEST(PortalAbsent, NoPortalOnTheBusEndsTheStepsQuietly) {
     StandIn standIn;
