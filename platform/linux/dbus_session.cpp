@@ -527,14 +527,16 @@ bool DbusSession::processEvents() {
 }
 
 bool DbusSession::waitForEvents(int timeoutMs) {
-    // Run what is kept already before reading: a reply handler may want to see it.
-    dispatchAll();
+    // What a blocking call kept has arrived already: run it and wait no more
+    // (the socket would not show it).
+    if (dbus_connection_get_dispatch_status(m_connection) != DBUS_DISPATCH_COMPLETE) {
+        dispatchAll();
+        timeoutMs = 0;
+    }
     if (!connected()) {
         return false;
     }
-    if (dbus_connection_get_dispatch_status(m_connection) == DBUS_DISPATCH_COMPLETE) {
-        dbus_connection_read_write(m_connection, timeoutMs);
-    }
+    dbus_connection_read_write(m_connection, timeoutMs);
     dispatchAll();
     return connected();
 }
