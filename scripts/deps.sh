@@ -11,6 +11,7 @@ run_packages=(
   libx11-dev libxrandr-dev libxi-dev libxext-dev
   libxcb1-dev libxcb-randr0-dev libxcb-xinput-dev libxcb-xkb-dev libx11-xcb-dev
   qt6-qpa-plugins fonts-dejavu-core
+  libdbus-1-dev
 )
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
@@ -19,6 +20,7 @@ test_packages=(
   poppler-utils python3
   desktop-file-utils libglib2.0-bin x11-xkb-utils
   redshift libxcb-record0-dev linux-perf
+  dbus-daemon python3-dbusmock python3-dbus python3-gi dbus-x11
 )
 
 want=("${run_packages[@]}")
