@@ -136,7 +136,10 @@ TEST_P(MutterWays, EveryMonitorGetsTheRampTheWayItAllowsAtItsSize) {
 
     const std::vector<Load> all = loads();
     ASSERT_EQ(all.size(), c.expected.size()) << "one load per monitor, none elsewhere";
-    for (const auto& [connector, kind, size] : c.expected) {
+    for (const auto& expected : c.expected) {
+        const std::string& connector = std::get<0>(expected);
+        const std::string& kind = std::get<1>(expected);
+        const int size = std::get<2>(expected);
         auto load = std::find_if(all.begin(), all.end(),
                                  [&](const Load& l) { return l.connector == connector; });
         ASSERT_NE(load, all.end()) << connector;
