@@ -11,6 +11,10 @@ scripts/deps.sh test
 
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
+# The programs under test must not find the desktop's own session bus: GNOME's
+# display service there would take their ramps. The tests of the GNOME
+# services start private buses of their own.
+unset DBUS_SESSION_BUS_ADDRESS
 
 echo "== Сборка (с -Werror)"
 cmake -S . -B build/test -DGLAZOLAD_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
