@@ -198,7 +198,9 @@ bool MutterDisplay::loadThroughSession(const std::string& connector, const Gamma
             }
             return true;
         }
-        m_sessions.erase(connector);
+        // Ended unseen, or refusing the table: let it go either way, so that
+        // no session of ours keeps the monitor from the next one.
+        endSession(connector);
     }
     return false;
 }

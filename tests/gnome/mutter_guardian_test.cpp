@@ -12,6 +12,7 @@
 
 #include <sys/syscall.h>
 
+#include <iostream>
 #include <map>
 
 namespace glazolad {
@@ -171,6 +172,7 @@ TEST_F(MutterGuardianTest, AfterAKillTheOlderCallsTableIsMadeNeutralByTheGuardia
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_EQ(loads()["DP-1"].back().red, kHalf256);
 
+    const auto killed = Clock::now();
     killHost();
     ASSERT_FALSE(HasFatalFailure());
 
@@ -181,6 +183,10 @@ TEST_F(MutterGuardianTest, AfterAKillTheOlderCallsTableIsMadeNeutralByTheGuardia
                found->second.back().red == kNeutral256;
     };
     EXPECT_TRUE(loadsUntil([&] { return neutralOn("DP-1") && neutralOn("HDMI-1"); }));
+    std::cout << "neutral on both CRTCs "
+              << std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - killed).count() /
+                     1000.0
+              << " ms after the kill\n";
     EXPECT_TRUE(guardianEnded());
 }
 
