@@ -115,8 +115,7 @@ DbusWriter& DbusWriter::u32(std::uint32_t value) {
 DbusWriter& DbusWriter::string(const std::string& value) {
     // libdbus aborts the process on a string that is not UTF-8 or holds a
     // zero: refuse it here instead.
-    if (value.find('\0') != std::string::npos ||
-        !dbus_validate_utf8(value.c_str(), nullptr)) {
+    if (value.find('\0') != std::string::npos || !dbus_validate_utf8(value.c_str(), nullptr)) {
         m_ok = false;
         return *this;
     }
@@ -150,8 +149,8 @@ DbusWriter& DbusWriter::u16Array(const std::vector<std::uint16_t>& values) {
     return *this;
 }
 
-DbusWriter& DbusWriter::stringDict(
-    const std::vector<std::pair<std::string, std::string>>& entries) {
+DbusWriter&
+DbusWriter::stringDict(const std::vector<std::pair<std::string, std::string>>& entries) {
     if (!m_ok) {
         return *this;
     }
@@ -243,7 +242,8 @@ bool DbusReader::string(std::string& value) {
 }
 
 bool DbusReader::u16Array(std::vector<std::uint16_t>& values) {
-    if (type() != DBUS_TYPE_ARRAY || dbus_message_iter_get_element_type(&m_iter) != DBUS_TYPE_UINT16) {
+    if (type() != DBUS_TYPE_ARRAY ||
+        dbus_message_iter_get_element_type(&m_iter) != DBUS_TYPE_UINT16) {
         return false;
     }
     DBusMessageIter array;
@@ -402,8 +402,8 @@ DbusReply DbusSession::call(const DbusMessage& message, int timeoutMs) {
         return reply;
     }
     DbusError error;
-    DBusMessage* answer =
-        dbus_connection_send_with_reply_and_block(m_connection, message.get(), timeoutMs, error.get());
+    DBusMessage* answer = dbus_connection_send_with_reply_and_block(m_connection, message.get(),
+                                                                    timeoutMs, error.get());
     if (!answer) {
         reply.error = error.set() ? error.name() : DBUS_ERROR_FAILED;
         reply.errorText = error.text();
@@ -437,8 +437,8 @@ bool DbusSession::callLater(const DbusMessage& message, std::function<void(DbusR
 }
 
 bool DbusSession::nameHasOwner(const std::string& name) {
-    DbusMessage message = methodCall(DBUS_SERVICE_DBUS, DBUS_PATH_DBUS, DBUS_INTERFACE_DBUS,
-                                     "NameHasOwner");
+    DbusMessage message =
+        methodCall(DBUS_SERVICE_DBUS, DBUS_PATH_DBUS, DBUS_INTERFACE_DBUS, "NameHasOwner");
     DbusWriter(message).string(name);
     DbusReply reply = call(message);
     dbus_bool_t owned = FALSE;

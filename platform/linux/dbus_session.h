@@ -39,7 +39,8 @@ class DbusMessage {
 public:
     DbusMessage() = default;
     explicit DbusMessage(DBusMessage* adopted) : m_message(adopted) {}
-    DbusMessage(DbusMessage&& other) noexcept : m_message(std::exchange(other.m_message, nullptr)) {}
+    DbusMessage(DbusMessage&& other) noexcept
+        : m_message(std::exchange(other.m_message, nullptr)) {}
     DbusMessage& operator=(DbusMessage&& other) noexcept;
     DbusMessage(const DbusMessage&) = delete;
     DbusMessage& operator=(const DbusMessage&) = delete;
@@ -93,7 +94,9 @@ class DbusReader {
 public:
     explicit DbusReader(DBusMessage* message);
     // The value type at the reading point; DBUS_TYPE_INVALID at the end.
-    int type() const { return m_atEnd ? DBUS_TYPE_INVALID : dbus_message_iter_get_arg_type(&m_iter); }
+    int type() const {
+        return m_atEnd ? DBUS_TYPE_INVALID : dbus_message_iter_get_arg_type(&m_iter);
+    }
     bool atEnd() const { return m_atEnd; }
 
     bool u32(std::uint32_t& value);
@@ -119,8 +122,8 @@ private:
 
 // What a method call came back with: a reply, or an error's name and text.
 struct DbusReply {
-    DbusMessage message;    // the reply; empty with an error
-    std::string error;      // e.g. org.freedesktop.DBus.Error.AccessDenied; empty on success
+    DbusMessage message; // the reply; empty with an error
+    std::string error;   // e.g. org.freedesktop.DBus.Error.AccessDenied; empty on success
     std::string errorText;
 
     bool ok() const { return error.empty() && static_cast<bool>(message); }

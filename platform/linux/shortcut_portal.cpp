@@ -147,8 +147,9 @@ void ShortcutPortal::createSession() {
     });
 }
 
-void ShortcutPortal::followRequest(DbusReply& reply, const std::string& expected,
-                                   const std::function<void(std::uint32_t, DBusMessage*)>& answered) {
+void ShortcutPortal::followRequest(
+    DbusReply& reply, const std::string& expected,
+    const std::function<void(std::uint32_t, DBusMessage*)>& answered) {
     std::string path;
     if (!reply.ok() || !DbusReader(reply.message.get()).string(path)) {
         if (m_responseSubscription) {

@@ -71,7 +71,8 @@ private:
     std::string requestPath(const std::string& token) const;
     // Waits for the Response signal of the request at path; then calls done
     // with the response code and the signal (its results follow the code).
-    void awaitResponse(const std::string& path, std::function<void(std::uint32_t, DBusMessage*)> done);
+    void awaitResponse(const std::string& path,
+                       std::function<void(std::uint32_t, DBusMessage*)> done);
     // Follows the reply of a request's call: a failure ends the steps, a
     // request path other than the one expected is listened to instead.
     void followRequest(DbusReply& reply, const std::string& expected,

@@ -140,7 +140,8 @@ bool MutterDisplay::openSession(const std::string& connector) {
     }
     Session session{path, 0};
     if (!sessionAlive(session)) {
-        DbusMessage stop = DbusSession::methodCall(kMutterColorManager, path, kMutterCalibration, "Stop");
+        DbusMessage stop =
+            DbusSession::methodCall(kMutterColorManager, path, kMutterCalibration, "Stop");
         m_bus->call(stop);
         m_noSession.insert(connector);
         return false;
@@ -170,8 +171,8 @@ void MutterDisplay::endSession(const std::string& connector) {
     if (found == m_sessions.end()) {
         return;
     }
-    DbusMessage stop =
-        DbusSession::methodCall(kMutterColorManager, found->second.path, kMutterCalibration, "Stop");
+    DbusMessage stop = DbusSession::methodCall(kMutterColorManager, found->second.path,
+                                               kMutterCalibration, "Stop");
     m_bus->call(stop);
     m_sessions.erase(found);
 }
@@ -224,8 +225,9 @@ bool MutterDisplay::loadOlderCall(const std::vector<std::string>& connectors,
                 m_sentSize[connector] = kMutterOlderCallSize;
                 continue; // a clone on the same CRTC
             }
-            DbusMessage set = DbusSession::methodCall(kMutterDisplayConfig, kMutterDisplayConfigPath,
-                                                      kMutterDisplayConfig, "SetCrtcGamma");
+            DbusMessage set =
+                DbusSession::methodCall(kMutterDisplayConfig, kMutterDisplayConfigPath,
+                                        kMutterDisplayConfig, "SetCrtcGamma");
             DbusWriter writer(set);
             writer.u32(m_serial).u32(head->crtc).u16Array(red).u16Array(green).u16Array(blue);
             const DbusReply reply = m_bus->call(set);
@@ -322,8 +324,9 @@ std::vector<CrtcInfo> MutterDisplay::crtcs() {
             CrtcInfo info;
             info.name = head.connector;
             info.id = head.crtc;
-            DbusMessage get = DbusSession::methodCall(kMutterDisplayConfig, kMutterDisplayConfigPath,
-                                                      kMutterDisplayConfig, "GetCrtcGamma");
+            DbusMessage get =
+                DbusSession::methodCall(kMutterDisplayConfig, kMutterDisplayConfigPath,
+                                        kMutterDisplayConfig, "GetCrtcGamma");
             DbusWriter(get).u32(m_serial).u32(head.crtc);
             DbusReply reply = m_bus->call(get);
             if (reply.error == DBUS_ERROR_ACCESS_DENIED) {

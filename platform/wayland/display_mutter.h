@@ -128,8 +128,8 @@ private:
     std::map<std::string, int> m_sentSize;     // by connector: entries of the last table sent
     std::set<std::string> m_olderCall;         // connectors the last load reached by the older call
     std::optional<GammaRamp> m_lastRamp;
-    bool m_changed = false;                    // MonitorsChanged seen and not answered yet
-    std::set<std::string> m_stopped;           // session paths Mutter ended, not answered yet
+    bool m_changed = false;          // MonitorsChanged seen and not answered yet
+    std::set<std::string> m_stopped; // session paths Mutter ended, not answered yet
     bool m_answering = false;
     bool m_resourcesRead = false;
     int m_reloads = 0;

@@ -173,8 +173,9 @@ INSTANTIATE_TEST_SUITE_P(
                 {{"DP-1", "calibration", 1024}, {"HDMI-1", "crtc", 256}},
                 false}),
     [](const ::testing::TestParamInfo<WayCase>& info) {
-        return std::string(info.index == 0 ? "OlderMutter" : info.index == 1 ? "Calibration"
-                                                                              : "NotReady");
+        return std::string(info.index == 0   ? "OlderMutter"
+                           : info.index == 1 ? "Calibration"
+                                             : "NotReady");
     });
 
 TEST_F(MutterDisplayTest, CrtcsReadTheTablesBackFromActiveCrtcsOnly) {

@@ -61,7 +61,8 @@ protected:
         std::vector<std::string> env{"DBUS_SESSION_BUS_ADDRESS=" + standIn.address()};
         for (char** e = environ; *e; ++e) {
             const std::string entry = *e;
-            if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("DBUS_SESSION_BUS_ADDRESS=", 0) != 0) {
+            if (entry.rfind("DISPLAY=", 0) != 0 &&
+                entry.rfind("DBUS_SESSION_BUS_ADDRESS=", 0) != 0) {
                 env.push_back(entry);
             }
         }
@@ -183,10 +184,11 @@ TEST_F(MutterGuardianTest, AfterAKillTheOlderCallsTableIsMadeNeutralByTheGuardia
                found->second.back().red == kNeutral256;
     };
     EXPECT_TRUE(loadsUntil([&] { return neutralOn("DP-1") && neutralOn("HDMI-1"); }));
-    std::cout << "neutral on both CRTCs "
-              << std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - killed).count() /
-                     1000.0
-              << " ms after the kill\n";
+    std::cout
+        << "neutral on both CRTCs "
+        << std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - killed).count() /
+               1000.0
+        << " ms after the kill\n";
     EXPECT_TRUE(guardianEnded());
 }
 
@@ -207,8 +209,8 @@ TEST_F(MutterGuardianTest, AfterAKillACalibratedMonitorEndsWithMuttersOwnTable) 
     EXPECT_TRUE(guardianEnded());
     EXPECT_TRUE(loadsUntil([&] {
         const auto all = loads();
-        return all.count("DP-1") && all.at("DP-1").back().kind == "own" &&
-               all.count("HDMI-1") && all.at("HDMI-1").back().red == kNeutral256;
+        return all.count("DP-1") && all.at("DP-1").back().kind == "own" && all.count("HDMI-1") &&
+               all.at("HDMI-1").back().red == kNeutral256;
     }));
     const auto dp1 = loads().at("DP-1");
     const auto neutral = std::find_if(dp1.begin(), dp1.end(), [](const Loaded& l) {

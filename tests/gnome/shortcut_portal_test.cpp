@@ -37,7 +37,8 @@ protected:
 
     bool settled() {
         return testing::answerUntil(
-            portal->fileDescriptor(), [this] { portal->processEvents(); }, [this] {
+            portal->fileDescriptor(), [this] { portal->processEvents(); },
+            [this] {
                 const Step s = portal->step();
                 return s == Step::Bound || s == Step::Absent || s == Step::Refused;
             });
@@ -117,10 +118,11 @@ INSTANTIATE_TEST_SUITE_P(
                    R"({"global_shortcuts": false})",
                    Step::Absent,
                    {{"Register", "glazolad"}}},
-        PortalCase{"the user cancels the dialog",
-                   R"({"refuse_bind": true})",
-                   Step::Refused,
-                   {{"Register", "glazolad"}, {"CreateSession", ""}, {"BindShortcuts", "restore"}}}),
+        PortalCase{
+            "the user cancels the dialog",
+            R"({"refuse_bind": true})",
+            Step::Refused,
+            {{"Register", "glazolad"}, {"CreateSession", ""}, {"BindShortcuts", "restore"}}}),
     portalCaseName);
 
 TEST(PortalApplicationId, IsTheNameOfTheInstalledDesktopFile) {

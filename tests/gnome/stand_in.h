@@ -125,9 +125,9 @@ public:
                const std::vector<std::string>& names) {
         const auto deadline = Clock::now() + kPatience;
         int out = -1;
-        m_daemon = spawn({"/usr/bin/dbus-daemon", "--session", "--nofork", "--nopidfile",
-                          "--print-address=1"},
-                         {}, &out);
+        m_daemon = spawn(
+            {"/usr/bin/dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=1"},
+            {}, &out);
         ASSERT_GT(m_daemon, 0) << "dbus-daemon did not start";
         m_address = readLine(out, deadline);
         ::close(out);
