@@ -91,6 +91,19 @@ class OnMutter(OnPrivateBus):
     MONITORS = [{"connector": "DP-1", "size": 1024},
                 {"connector": "HDMI-1", "size": 4096, "calibration": "not-ready"}]
 
+    def setUp(self):
+        super().setUp()
+        # A GNOME session, as the programs learn it (the windows stay on Xvfb).
+        self.desktop = os.environ.get("XDG_CURRENT_DESKTOP")
+        os.environ["XDG_CURRENT_DESKTOP"] = "GNOME"
+
+    def tearDown(self):
+        super().tearDown()
+        if self.desktop is None:
+            os.environ.pop("XDG_CURRENT_DESKTOP", None)
+        else:
+            os.environ["XDG_CURRENT_DESKTOP"] = self.desktop
+
     def mutter(self, color_manager):
         self.display_config = self.stand_in(
             "mutter_stand_in.py", {"monitors": self.MONITORS, "color_manager": color_manager},
