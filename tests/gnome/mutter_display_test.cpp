@@ -313,7 +313,32 @@ TEST_F(MutterDisplayTest, AChangeBeforeTheFirstLoadOnlyLearnsTheMonitors) {
     EXPECT_TRUE(sessions().empty()) << "no session before the first load";
 }
 
+TEST_F(MutterDisplayTest, ABusThatGoesEndsTheWatch) {
+    start(R"([{"connector": "DP-1", "size": 1024}])", true);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(display->setRamp(ramp50()));
+
+    standIn.endBus();
+
+    bool lost = false;
+    EXPECT_TRUE(testing::answerUntil(
+        display->fileDescriptor(), [&] { lost = !display->processEvents(); }, [&] { return lost; }));
+    EXPECT_FALSE(display->setRamp(ramp50()));
+}
+
 // ---- Where there is no Mutter ----
+
+TEST(MutterDisplayOpen, ResourcesOfAnotherShapeAreRefusedNotTrusted) {
+    StandIn standIn;
+    standIn.start(GLAZOLAD_GNOME_TESTS "/mutter_stand_in.py",
+                  R"({"monitors": [{"connector": "DP-1", "size": 1024}], "misshapen": true,
+                      "color_manager": false})",
+                  {kMutterDisplayConfig});
+    ASSERT_FALSE(HasFatalFailure());
+    std::string why;
+    EXPECT_FALSE(openMutterDisplay(standIn.connect(), why));
+    EXPECT_NE(why.find("Mutter"), std::string::npos) << why;
+}
 
 TEST(MutterDisplayOpen, NoDisplayWithoutMutterOnTheBusOrWithoutABus) {
     StandIn bus;

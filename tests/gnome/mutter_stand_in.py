@@ -15,6 +15,8 @@ Parameters:
                  output, which a client must skip.
   color_manager  whether org.gnome.Mutter.ColorManager is on the bus (an
                  older Mutter has none).
+  misshapen      GetResources answers with values of other types than
+                 Mutter's (a client must not trust the shape it is sent).
 
 Like Mutter, it answers a stale serial with AccessDenied, ends a calibration
 session when its client leaves the bus or its monitor goes (then with the
@@ -242,8 +244,16 @@ def load(mock, parameters):
         s.load('crtc', m['connector'] if m else '', crtc, red, green, blue)
         s.maybe_change_while_answering()
 
-    mock.AddMethod(MAIN_IFACE, 'GetResources', '', 'ua(uxiiiiiuaua{sv})a(uxiausauaua{sv})a(uxuudu)ii',
-                   get_resources)
+    def get_resources_misshapen(self):
+        # CRTCs whose fields come in other types than Mutter's.
+        return (dbus.UInt32(self.stand_in.serial),
+                dbus.Array([dbus.Struct(('0', 'DP-1'), signature='ss')], signature='(ss)'))
+
+    if parameters.get('misshapen', False):
+        mock.AddMethod(MAIN_IFACE, 'GetResources', '', 'ua(ss)', get_resources_misshapen)
+    else:
+        mock.AddMethod(MAIN_IFACE, 'GetResources', '',
+                       'ua(uxiiiiiuaua{sv})a(uxiausauaua{sv})a(uxuudu)ii', get_resources)
     mock.AddMethod(MAIN_IFACE, 'GetCrtcGamma', 'uu', 'aqaqaq', get_crtc_gamma)
     mock.AddMethod(MAIN_IFACE, 'SetCrtcGamma', 'uuaqaqaq', '', set_crtc_gamma)
 

@@ -155,6 +155,12 @@ public:
         endProcess(m_daemon);
     }
 
+    // Ends the bus, as a session's end does; every connection to it is lost.
+    void endBus() {
+        m_bus.reset();
+        endProcess(m_daemon);
+    }
+
     const std::string& address() const { return m_address; }
     DbusSession& bus() { return *m_bus; }
 
