@@ -188,10 +188,11 @@ int runCli(const std::vector<std::string>& args, CliSession& session, Speaker& s
             out << "Способ: " << backend << "\n";
         }
         const auto crtcs = display->crtcs();
-        // Where one client alone may hold an output, this one is refused
-        // while the program or a holder of ours keeps them: any answer on
-        // the channel tells that one of them runs.
-        if (display->rampEndsWithClient() && session.handOff && session.handOff("state")) {
+        // Where one client alone may hold an output and nothing reads a ramp
+        // back, this one is refused while the program or a holder of ours
+        // keeps them: any answer on the channel tells that one of them runs.
+        if (display->rampEndsWithClient() && !display->rampsReadBack() && session.handOff &&
+            session.handOff("state")) {
             for (const CrtcInfo& crtc : crtcs) {
                 out << crtc.name
                     << ": гамму держит Глазолад (программа или фоновый процесс "

@@ -235,8 +235,8 @@ std::string installedGuardianPath() {
     return guardianPathFor(currentExecutablePath(), GLAZOLAD_GUARDIAN_LIBEXECDIR);
 }
 
-GuardianEnd watchProgram(int channelFd, X11Display& display) {
-    pollfd watch[2] = {{channelFd, POLLIN, 0}, {display.fileDescriptor(), POLLIN, 0}};
+GuardianEnd watchProgram(int channelFd, const GuardedDisplay& display) {
+    pollfd watch[2] = {{channelFd, POLLIN, 0}, {display.fileDescriptor, POLLIN, 0}};
     for (;;) {
         watch[0].revents = watch[1].revents = 0;
         if (::poll(watch, 2, -1) < 0) {
@@ -247,7 +247,7 @@ GuardianEnd watchProgram(int channelFd, X11Display& display) {
         }
         // The channel first: when the program died together with the display,
         // loading the ramp fails harmlessly; a "finished" byte must win over
-        // an X connection that closes in the same instant.
+        // a display connection that closes in the same instant.
         if (watch[0].revents != 0) {
             char buffer[64];
             const ssize_t got = ::read(channelFd, buffer, sizeof buffer);
@@ -261,16 +261,26 @@ GuardianEnd watchProgram(int channelFd, X11Display& display) {
                 continue;
             }
             // End of the channel (or its reset): the program is gone without
-            // its unload step. Learn the CRTCs as they are now; a monitor may
-            // have come since the last report was answered.
-            display.refresh();
-            return display.setRamp(neutralRamp()) ? GuardianEnd::Restored
-                                                  : GuardianEnd::RestoreFailed;
+            // its unload step.
+            return display.restoreNeutral() ? GuardianEnd::Restored : GuardianEnd::RestoreFailed;
         }
         if (watch[1].revents != 0 && !display.processEvents()) {
             return GuardianEnd::DisplayLost;
         }
     }
+}
+
+GuardianEnd watchProgram(int channelFd, X11Display& display) {
+    GuardedDisplay guarded;
+    guarded.fileDescriptor = display.fileDescriptor();
+    guarded.processEvents = [&display] { return display.processEvents(); };
+    guarded.restoreNeutral = [&display] {
+        // Learn the CRTCs as they are now; a monitor may have come since the
+        // last report was answered.
+        display.refresh();
+        return display.setRamp(neutralRamp());
+    };
+    return watchProgram(channelFd, guarded);
 }
 
 bool announceReady(int channelFd) {

@@ -58,9 +58,12 @@ target_sources(glazolad_platform PRIVATE
   platform/ramp_holder_linux.cpp)
 target_link_libraries(glazolad_platform PRIVATE glazolad_wlr_protocol PkgConfig::WAYLAND_CLIENT)
 
-# GNOME's display service over D-Bus, a backend of its own; the choice opens
-# it where Mutter's service is on the session bus.
-option(GLAZOLAD_MUTTER "Build the GNOME (Mutter) display backend into the choice" OFF)
-if(GLAZOLAD_MUTTER)
-  target_compile_definitions(glazolad_platform PRIVATE GLAZOLAD_WITH_MUTTER)
-endif()
+# GNOME's compositor over the D-Bus session bus (libdbus-1, no Qt), also
+# what the guardian and the shortcut portal talk through.
+pkg_check_modules(DBUS REQUIRED IMPORTED_TARGET dbus-1)
+target_sources(glazolad_platform PRIVATE
+  platform/linux/dbus_session.cpp
+  platform/linux/shortcut_portal.cpp
+  platform/wayland/display_mutter.cpp
+)
+target_link_libraries(glazolad_platform PUBLIC PkgConfig::DBUS)

@@ -12,6 +12,7 @@ run_packages=(
   libxcb1-dev libxcb-randr0-dev libxcb-xinput-dev libxcb-xkb-dev libx11-xcb-dev
   libwayland-dev libwayland-bin
   qt6-qpa-plugins fonts-dejavu-core
+  libdbus-1-dev
 )
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
@@ -21,6 +22,7 @@ test_packages=(
   desktop-file-utils libglib2.0-bin x11-xkb-utils lintian appstream
   redshift libxcb-record0-dev linux-perf
   sway xwayland
+  dbus-daemon python3-dbusmock python3-dbus python3-gi dbus-x11
 )
 
 want=("${run_packages[@]}")

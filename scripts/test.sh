@@ -11,6 +11,11 @@ scripts/deps.sh test
 
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
+# The programs under test must not find the desktop's own session bus (nor the
+# per-user one in $XDG_RUNTIME_DIR): GNOME's display service there would take
+# their ramps. An address where no bus listens; the tests of the GNOME
+# services start private buses of their own.
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$root/build/no-session-bus"
 
 echo "== Сборка Release (с -Werror)"
 # The configuration the package is built in: its optimiser's warnings are
