@@ -12,7 +12,9 @@
 #include "platform/qt/message_service_qt.h"
 #include "platform/qt/printer_functions_qt.h"
 #include "platform/qt/shell_qt.h"
+#include "platform/qt/single_instance_qt.h"
 #include "platform/settings_location.h"
+#include "platform/single_instance.h"
 #include "platform/speaker_x11.h"
 #include "platform/time_zone_bias_linux.h"
 #include "ui/main_form.h"
@@ -24,6 +26,10 @@
 #include <QSocketNotifier>
 
 #include <csignal>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -59,9 +65,52 @@ void catchEndingSignals(const std::function<void()>& end) {
     }
 }
 
+// How long a second start waits for the running program's answer, ms. The
+// running program answers from its event loop, which its own start may hold
+// for a moment (starting the guardian).
+constexpr int kHandOverWaitMs = 5000;
+
+std::string environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+// The display this program is one of: the X display, or a Wayland display
+// when there is no X one.
+std::string instanceKey() {
+    const std::string x = environment("DISPLAY");
+    if (!x.empty() || environment("WAYLAND_DISPLAY").empty()) {
+        return glazolad::instanceKeyOfDisplay(x);
+    }
+    return glazolad::instanceKeyOfDisplay("wayland-" + environment("WAYLAND_DISPLAY"));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    // One program per user and display: a second start hands the wish to see
+    // the main window to the first and ends.
+    std::string whyNoChannel;
+    const std::string channelFolder = glazolad::instanceFolder(whyNoChannel);
+    glazolad::InstanceServer instance;
+    if (!channelFolder.empty()) {
+        glazolad::InstanceStart start = glazolad::startOrHandOver(
+            channelFolder, instanceKey(), glazolad::kInstanceShow, kHandOverWaitMs);
+        if (start.role == glazolad::InstanceRole::Second) {
+            if (start.answer == glazolad::kInstanceOk) {
+                return 0;
+            }
+            std::cerr << "Глазолад уже запущен, но не отвечает." << std::endl;
+            return 1;
+        }
+        instance = std::move(start.server);
+        whyNoChannel = start.whyNot;
+    }
+    if (!instance.listening()) {
+        std::cerr << "Глазолад: не удаётся проверить, не запущен ли он уже (" << whyNoChannel
+                  << "); программа работает без этой проверки." << std::endl;
+    }
+
     QApplication app(argc, argv);
     // Only the main window's unload step ends the program: closing a message
     // box while the main window is hidden must not.
@@ -108,6 +157,20 @@ int main(int argc, char** argv) {
         }
     };
     catchEndingSignals(end);
+
+    // A second start: the main window comes as on a left click of the tray
+    // icon while it is hidden. While the load step still runs there is
+    // nothing to do: it ends by showing the main window.
+    glazolad::watchInstanceChannel(instance, &app, [&program, &starting](const std::string& line) {
+        if (line != glazolad::kInstanceShow) {
+            return std::string(glazolad::kInstanceUnknown);
+        }
+        glazolad::ui::MainForm* main = program.Main_form.existing();
+        if (!starting && main && !main->isUnloaded()) {
+            main->bringBack();
+        }
+        return std::string(glazolad::kInstanceOk);
+    });
 
     // A monitor plugged in, a mode change or a wake-up that resets the
     // adapter: the display loads the program's ramp again on every CRTC.

@@ -1,6 +1,8 @@
 #pragma once
 // Where Settings.ini is kept.
 
+#include "core/file_access.h"
+
 #include <string>
 
 namespace glazolad {
@@ -14,9 +16,6 @@ std::string settingsPathFor(const std::string& executablePath);
 
 // Whether folder (ending in "/") is where installed programs live.
 bool isInstalledFolder(const std::string& folder);
-
-// The folder of a path ("/opt/glazolad/glazolad" -> "/opt/glazolad/").
-std::string folderOf(const std::string& path);
 
 // The running program's executable, absolute (/proc/self/exe).
 std::string currentExecutablePath();

@@ -7,11 +7,6 @@
 
 namespace glazolad {
 
-std::string folderOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
-}
-
 std::string currentExecutablePath() {
     std::error_code error;
     const auto path = std::filesystem::read_symlink("/proc/self/exe", error);
@@ -32,7 +27,7 @@ bool isInstalledFolder(const std::string& folder) {
 std::string settingsPathFor(const std::string& executablePath) {
     const std::string folder = folderOf(executablePath);
     if (!executablePath.empty() && !isInstalledFolder(folder) &&
-        ::access(folder.c_str(), W_OK) == 0) {
+        ::access(folder.empty() ? "." : folder.c_str(), W_OK) == 0) {
         return folder + "Settings.ini";
     }
     std::string config;

@@ -11,6 +11,7 @@ target_sources(glazolad_platform PRIVATE
   platform/autostart_linux.cpp
   platform/time_zone_bias_linux.cpp
   platform/clock_linux.cpp
+  platform/linux/single_instance_linux.cpp
 )
 
 # The keyboard watches raw key events of the XInput 2 extension.

@@ -1,15 +1,12 @@
 #include "store/ini_file.h"
 
-#include <cerrno>
+#include "core/file_access.h"
+
 #include <cstdint>
 #include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace glazolad {
 
@@ -284,42 +281,6 @@ std::optional<std::string_view> usableName(std::string_view name, bool isSection
 
 // ---------------------------------------------------------------- the file
 
-enum class FileState { Missing, Unreadable, Read };
-
-FileState readWholeFile(const std::string& path, std::string& bytes, mode_t* mode = nullptr) {
-    // Non-blocking, so that a FIFO put in the file's place cannot hang the program.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        return errno == ENOENT || errno == ENOTDIR ? FileState::Missing : FileState::Unreadable;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return FileState::Unreadable;
-    }
-    if (mode != nullptr) {
-        *mode = st.st_mode & 07777;
-    }
-    bytes.clear();
-    char buffer[16384];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0) {
-            break;
-        }
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            ::close(fd);
-            return FileState::Unreadable;
-        }
-        bytes.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return FileState::Read;
-}
-
 // The file's text as UTF-8 without its byte-order mark.
 struct DecodedText {
     std::string text;
@@ -342,60 +303,6 @@ DecodedText decode(std::string bytes) {
         d.byteOrderMark = false;
     }
     return d;
-}
-
-bool writeAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        const ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        data.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-std::string folderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        return ".";
-    }
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// Replaces the file by one holding `content`: written to a temporary file in
-// the same folder, flushed to the disk, then renamed over the old file, so
-// that the file seen under its name is always either the old one or the new
-// one, whole. Every failure leaves the old file and no temporary file.
-void replaceFile(const std::string& path, std::string_view content,
-                 std::optional<mode_t> keepMode) {
-    // One name per process: the program writes from one thread, and a stale
-    // file left by a killed run of the same process id is simply reused.
-    const std::string temporary = path + "." + std::to_string(::getpid()) + ".tmp";
-    const int fd =
-        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
-    if (fd < 0) {
-        return;
-    }
-    bool ok = true;
-    if (keepMode) {
-        ok = ::fchmod(fd, *keepMode) == 0;
-    }
-    ok = ok && writeAll(fd, content) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok || ::rename(temporary.c_str(), path.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        return;
-    }
-    // The rename itself reaches the disk with the folder.
-    const int folder = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
-    }
 }
 
 // The value as it is written after "=": see WriteIni.
@@ -435,7 +342,7 @@ std::string ReadIni(const std::string& file, const std::string& section, const s
     const auto sectionName = usableName(section, true);
     const auto keyName = usableName(key, false);
     std::string bytes;
-    if (!sectionName || !keyName || readWholeFile(file, bytes) != FileState::Read) {
+    if (!sectionName || !keyName || readWholeFile(file, bytes) != FileRead::Read) {
         return {};
     }
     const DecodedText decoded = decode(std::move(bytes));
@@ -474,16 +381,13 @@ void WriteIni(const std::string& file, const std::string& section, const std::st
         return;
     }
     std::string original;
-    mode_t oldMode = 0;
-    std::optional<mode_t> mode;
-    switch (readWholeFile(file, original, &oldMode)) {
-    case FileState::Unreadable:
+    switch (readWholeFile(file, original)) {
+    case FileRead::Failed:
         return; // never replace a file that could not be read
-    case FileState::Missing:
+    case FileRead::Missing:
         original.clear();
         break;
-    case FileState::Read:
-        mode = oldMode; // the new file keeps the old one's permissions
+    case FileRead::Read:
         break;
     }
     const DecodedText decoded = decode(original);
@@ -563,7 +467,7 @@ void WriteIni(const std::string& file, const std::string& section, const std::st
     if (content == original) {
         return;
     }
-    replaceFile(file, content, mode);
+    replaceFileAtomically(file, content);
 }
 
 } // namespace glazolad

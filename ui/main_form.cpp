@@ -626,6 +626,22 @@ void MainForm::cTray_OnIcon(std::int16_t code) {
     }
 }
 
+void MainForm::bringBack() {
+    if (!isVisible()) {
+        cTray_OnIcon(2);
+        return;
+    }
+    if (isMinimized()) {
+        showNormal();
+    }
+    if (isEnabled()) {
+        raise();
+        activate();
+        return;
+    }
+    focusSequence();
+}
+
 void MainForm::focusSequence() {
     auto shown = [](toolkit::Form* form) { return form && form->isVisible(); };
     toolkit::Form* about = m_program.About_form.existing();

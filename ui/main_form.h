@@ -108,6 +108,10 @@ public:
     // to the front, or hides this window when none is open.
     void focusSequence();
 
+    // What a left click on the tray icon does while this window is hidden,
+    // whatever its state: a second start of the program asks for it.
+    void bringBack();
+
 protected:
     void Form_Load() override;
     void Form_Unload() override;

@@ -31,8 +31,6 @@ TEST(SettingsLocation, BesideAPortableProgramElseInTheUsersConfiguration) {
     ::unsetenv("XDG_CONFIG_HOME");
     ::setenv("HOME", "/home/someone", 1);
     EXPECT_EQ(settingsPathFor("/usr/bin/glazolad"), "/home/someone/.config/glazolad/Settings.ini");
-    EXPECT_EQ(folderOf("/usr/bin/glazolad"), "/usr/bin/");
-    EXPECT_EQ(folderOf("glazolad"), "./");
 }
 
 } // namespace
