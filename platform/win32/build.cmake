@@ -4,8 +4,10 @@
 # the tools of the Wine bench (tests/win32/). Cross-built from Linux with
 # cmake/mingw-w64-x86_64.cmake, or natively with MSYS2's mingw-w64 or MSVC.
 
+# The file primitives of the cores (core/sources.cmake) speak UTF-16 to Windows.
+target_sources(glazolad_core PRIVATE platform/win32/wide_text.cpp)
+
 add_library(glazolad_platform STATIC
-  platform/win32/wide_text.cpp
   platform/gamma_resample.cpp
   platform/win32/display_win32.cpp
   platform/win32/speaker_win32.cpp

@@ -9,11 +9,6 @@
 
 namespace glazolad {
 
-std::string folderOf(const std::string& path) {
-    const auto slash = path.find_last_of("\\/");
-    return slash == std::string::npos ? std::string(".\\") : path.substr(0, slash + 1);
-}
-
 std::string currentExecutablePath() {
     std::wstring buffer(MAX_PATH, L'\0');
     for (;;) {
