@@ -125,7 +125,15 @@ Win32Display::Win32Display()
     : m_owned(std::make_unique<GdiGammaDevices>()), m_devices(*m_owned),
       m_window(std::make_unique<Window>(this)) {}
 
-Win32Display::Win32Display(GammaDevices& devices) : m_devices(devices) {}
+Win32Display::Win32Display(GammaDevices& devices, bool listen) : m_devices(devices) {
+    if (listen) {
+        m_window = std::make_unique<Window>(this);
+    }
+}
+
+void* Win32Display::window() const {
+    return m_window ? m_window->hwnd : nullptr;
+}
 
 Win32Display::~Win32Display() = default;
 

@@ -54,9 +54,9 @@ class Win32Display final : public Display {
 public:
     // On the system's displays, with the window that hears of their changes.
     Win32Display();
-    // On devices (which must outlive it), without a window: tests call
-    // answerChange() themselves.
-    explicit Win32Display(GammaDevices& devices);
+    // On devices (which must outlive it); with the window that hears of
+    // changes when listen is true, otherwise the caller calls answerChange().
+    explicit Win32Display(GammaDevices& devices, bool listen = false);
     ~Win32Display() override;
     Win32Display(const Win32Display&) = delete;
     Win32Display& operator=(const Win32Display&) = delete;
@@ -77,6 +77,8 @@ public:
     void answerChange();
     // Takes in the window's pending messages without waiting.
     void processMessages();
+    // The window that hears of changes; null without one.
+    void* window() const;
     // How many times a change made the last ramp be loaded again.
     int reloads() const { return m_reloads; }
 

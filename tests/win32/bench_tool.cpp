@@ -9,10 +9,14 @@
 //   autostart enable PATH | autostart disable
 //   keys MS             a focused window; "chord" when ESC + D or ESC +
 //                       keypad 4 is pressed, exit 1 after MS without one
-//   idle MS [timer]     the raw keyboard registered, this thread idle for MS:
-//                       "wakeups N switches S", S the thread's context
-//                       switches as the kernel counts them (Wine), with a
-//                       1 ms timer running for "timer"
+//   idle MS [timer]     the raw keyboard registered, "ready", then this
+//                       thread idle in its message loop for MS ("wakeups N":
+//                       the times the loop woke), with a 1 ms timer running
+//                       for "timer"; the bench counts the thread's context
+//                       switches from outside meanwhile
+//   mode W H            change the primary display's mode through Windows
+//   stay                a hidden window and its message loop, for ever: it
+//                       keeps Wine's desktop up between the bench's programs
 //   shell ADDRESS       hand ADDRESS to the program's shell service
 //   shell-direct ADDRESS  hand ADDRESS straight to ShellExecuteW
 
@@ -30,7 +34,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -80,31 +83,6 @@ int pumpFor(DWORD ms, Done done) {
         }
     }
     return wakeups;
-}
-
-// The calling thread's context switches, voluntary and not, from Linux's
-// /proc under Wine; -1 elsewhere.
-long contextSwitches() {
-    HANDLE file = ::CreateFileW(L"Z:\\proc\\thread-self\\status", GENERIC_READ, FILE_SHARE_READ,
-                                nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        return -1;
-    }
-    std::string text(8192, '\0');
-    DWORD got = 0;
-    ::ReadFile(file, text.data(), static_cast<DWORD>(text.size()), &got, nullptr);
-    ::CloseHandle(file);
-    text.resize(got);
-    long total = 0;
-    bool any = false;
-    for (const char* name : {"voluntary_ctxt_switches:", "nonvoluntary_ctxt_switches:"}) {
-        const auto at = text.find(name);
-        if (at != std::string::npos) {
-            total += std::atol(text.c_str() + at + std::strlen(name));
-            any = true;
-        }
-    }
-    return any ? total : -1;
 }
 
 LRESULT CALLBACK plainWindow(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -203,12 +181,26 @@ int main() {
         if (args.size() == 3) {
             ::SetTimer(nullptr, 0, 1, nullptr);
         }
-        const long before = contextSwitches();
+        say("ready");
         const int wakeups =
             pumpFor(static_cast<DWORD>(std::atol(args[1].c_str())), [] { return false; });
-        const long after = contextSwitches();
-        say("wakeups " + std::to_string(wakeups) + " switches " +
-            std::to_string(before < 0 || after < 0 ? -1 : after - before));
+        say("wakeups " + std::to_string(wakeups));
+        return 0;
+    }
+    if (command == "mode" && args.size() == 3) {
+        DEVMODEW mode{};
+        mode.dmSize = sizeof mode;
+        mode.dmPelsWidth = static_cast<DWORD>(std::atol(args[1].c_str()));
+        mode.dmPelsHeight = static_cast<DWORD>(std::atol(args[2].c_str()));
+        mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT;
+        const LONG changed = ::ChangeDisplaySettingsExW(nullptr, &mode, nullptr, 0, nullptr);
+        say(changed == DISP_CHANGE_SUCCESSFUL ? "changed" : "refused " + std::to_string(changed));
+        return changed == DISP_CHANGE_SUCCESSFUL ? 0 : 1;
+    }
+    if (command == "stay" && args.size() == 1) {
+        Win32Display display; // its hidden window
+        say("ready");
+        pumpFor(INFINITE, [] { return false; });
         return 0;
     }
     if (command == "shell" && args.size() == 2) {

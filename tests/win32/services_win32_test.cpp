@@ -3,7 +3,9 @@
 // time-zone bias, the Run value, the shell's filter, the guardian's command
 // line and the UTF-16 texts.
 
+#include "app/cli.h"
 #include "engine/gamma_ramp.h"
+#include "fakes/fake_display.h"
 #include "platform/settings_location.h"
 #include "platform/win32/autostart_win32.h"
 #include "platform/win32/display_win32.h"
@@ -16,8 +18,10 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <wtsapi32.h>
 
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -129,6 +133,39 @@ TEST(Win32Display, TellsEachRefusingDisplayOnceWithItsCause) {
     EXPECT_EQ(later->find("DISPLAY2"), std::string::npos);
 }
 
+TEST(Win32Display, ItsWindowAnswersWhatDropsTheRamps) {
+    struct Case {
+        const char* what;
+        UINT message;
+        WPARAM wParam;
+        bool reloads;
+    };
+    const Case cases[] = {
+        {"a change of displays or modes", WM_DISPLAYCHANGE, 32, true},
+        {"a resume", WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC, true},
+        {"a resume the user started", WM_POWERBROADCAST, PBT_APMRESUMESUSPEND, true},
+        {"a suspend", WM_POWERBROADCAST, PBT_APMSUSPEND, false},
+        {"an unlock", WM_WTSSESSION_CHANGE, WTS_SESSION_UNLOCK, true},
+        {"a lock", WM_WTSSESSION_CHANGE, WTS_SESSION_LOCK, false},
+        {"a console coming back", WM_WTSSESSION_CHANGE, WTS_CONSOLE_CONNECT, true},
+        {"another message", WM_SETTINGCHANGE, 0, false},
+    };
+    for (const Case& c : cases) {
+        FakeGammaDevices devices;
+        devices.devices = {{L"\\\\.\\DISPLAY1", Kind::Takes}};
+        Win32Display display(devices, true);
+        const HWND window = static_cast<HWND>(display.window());
+        if (!window) {
+            GTEST_SKIP() << "no desktop to create a window on (Wine without an X display)";
+        }
+        ASSERT_TRUE(display.setRamp(rampOf(70, 90)));
+        devices.held.clear();
+        ::SendMessageW(window, c.message, c.wParam, 0);
+        EXPECT_EQ(display.reloads(), c.reloads ? 1 : 0) << c.what;
+        EXPECT_EQ(devices.held.count(L"\\\\.\\DISPLAY1"), c.reloads ? 1u : 0u) << c.what;
+    }
+}
+
 TEST(Win32Display, RefusalReportNamesEveryDisplayInOneText) {
     const std::string two = refusalReport({}, {"A", "B"});
     EXPECT_EQ(two.rfind("Дисплеи A, B не приняли эту гамму", 0), 0u) << two;
@@ -154,6 +191,38 @@ TEST(Win32Display, AChangeLoadsTheLastRampAgainOnWhatIsAttachedThen) {
     EXPECT_EQ(display.reloads(), 1);
     EXPECT_EQ(devices.held[L"\\\\.\\DISPLAY1"], dim);
     EXPECT_EQ(devices.held[L"\\\\.\\DISPLAY2"], dim);
+}
+
+// glazolad-cli.exe's commands on the Windows display service.
+TEST(Win32Cli, SetResetAndShowOnEveryDisplay) {
+    FakeGammaDevices devices;
+    devices.devices = {{L"\\\\.\\DISPLAY1", Kind::Takes}, {L"\\\\.\\DISPLAY2", Kind::Takes}};
+    Win32Display display(devices);
+    testing::FakeSpeaker speaker;
+    testing::RecordingMessages messages;
+    auto run = [&](std::vector<std::string> args, std::string* shown = nullptr) {
+        std::ostringstream out, err;
+        const int status = runCli(args, &display, speaker, messages, out, err);
+        if (shown) {
+            *shown = out.str();
+        }
+        return status;
+    };
+    ASSERT_EQ(run({"set", "50", "100"}), kCliOk);
+    EXPECT_EQ(devices.held[L"\\\\.\\DISPLAY2"], rampOf(50, 100));
+    std::string shown;
+    ASSERT_EQ(run({"show"}, &shown), kCliOk);
+    EXPECT_EQ(shown, "\\\\.\\DISPLAY1: размер гаммы 256, яркость 50, контрастность 100\n"
+                     "\\\\.\\DISPLAY2: размер гаммы 256, яркость 50, контрастность 100\n");
+    ASSERT_EQ(run({"reset"}), kCliOk);
+    EXPECT_EQ(devices.held[L"\\\\.\\DISPLAY1"], neutralRamp());
+    ASSERT_EQ(run({"show"}, &shown), kCliOk);
+    EXPECT_NE(shown.find("DISPLAY2: размер гаммы 256, нейтральная (100/100)"), std::string::npos)
+        << shown;
+
+    devices.devices.emplace_back(L"\\\\.\\DISPLAY3", Kind::Refuses);
+    EXPECT_EQ(run({"set", "0", "300"}), kCliFailed);
+    EXPECT_TRUE(display.takeRefusalReport());
 }
 
 TEST(Win32Keyboard, KnowsTheProgramsKeysByScanCodeElseByVirtualKey) {
