@@ -4,6 +4,18 @@
 # the tools of the Wine bench (tests/win32/). Cross-built from Linux with
 # cmake/mingw-w64-x86_64.cmake, or natively with MSYS2's mingw-w64 or MSVC.
 
+# Unicode entry points, Windows 10 and later; the same whether the toolchain
+# file or a native compiler builds it.
+add_compile_definitions(UNICODE _UNICODE _WIN32_WINNT=0x0A00 WINVER=0x0A00)
+if(MINGW)
+  # The executables carry their runtime: no libstdc++ or winpthread DLL beside them.
+  add_link_options(-static -static-libgcc -static-libstdc++)
+elseif(MSVC)
+  # The sources are UTF-8 (the Russian texts); /fp:precise contracts no
+  # a * b + c into one rounding (Visual Studio 2022 and later).
+  add_compile_options(/utf-8 /fp:precise)
+endif()
+
 # The file primitives of the cores (core/sources.cmake) speak UTF-16 to Windows.
 target_sources(glazolad_core PRIVATE platform/win32/wide_text.cpp)
 
@@ -21,7 +33,7 @@ add_library(glazolad_platform STATIC
   platform/win32/guardian_win32.cpp
 )
 target_link_libraries(glazolad_platform PUBLIC glazolad_core user32 gdi32 advapi32 shell32 wtsapi32)
-target_compile_definitions(glazolad_platform PUBLIC UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX)
+target_compile_definitions(glazolad_platform PUBLIC WIN32_LEAN_AND_MEAN NOMINMAX)
 
 add_executable(glazolad-cli app/cli_main_win32.cpp app/cli.cpp)
 target_link_libraries(glazolad-cli PRIVATE glazolad_platform)
