@@ -2,6 +2,8 @@
 // way the program does, and prints what it saw on one line.
 //   hold B C GUARDIAN   load the ramp of (B, C), start the guardian, print
 //                       "ready", then wait for ever (the bench kills it)
+//   finish B C GUARDIAN as hold, then the unload step's last word to the
+//                       guardian (finished()), and exit at once
 //   watch B C MS        load the ramp of (B, C), print "ready", then take the
 //                       display's messages until a change made it load the
 //                       ramp again ("reloaded"), or MS pass (exit 1)
@@ -132,6 +134,21 @@ int main() {
         }
         say("ready");
         pumpFor(INFINITE, [] { return false; });
+        return 0;
+    }
+    if (command == "finish" && args.size() == 4) {
+        Win32Display display;
+        if (!loadPair(display, args[1], args[2])) {
+            say("refused");
+            return 1;
+        }
+        Guardian guardian = startGuardian(args[3]);
+        if (!guardian.running()) {
+            say("no guardian");
+            return 1;
+        }
+        guardian.finished();
+        say("finished");
         return 0;
     }
     if (command == "watch" && args.size() == 4) {

@@ -154,9 +154,11 @@ run_wine_bench() {
     $(grep -q '^\\\\\.\\DISPLAY1: размер гаммы 256, ' <<<"$shown"; echo $?) "$shown"
 
   # The guardian: a program holding a ramp is killed with SIGKILL.
-  "$wine" "$tool" hold 50 100 "$guardian" >"$work/hold.out" 2>&1 &
-  local host=$!
+  # Started from a subshell, so that the shell reports no killed job.
+  ("$wine" "$tool" hold 50 100 "$guardian" >"$work/hold.out" 2>&1 & echo $! >"$work/hold.pid"; wait) &
+  local wrapper=$! host
   if wait_for_line "$work/hold.out" ready; then
+    host=$(cat "$work/hold.pid")
     : >"$RAMP_LOG"
     local t0 t1 restored=1 ms
     t0=$(date +%s%N)
@@ -176,9 +178,20 @@ run_wine_bench() {
       "$(ramp_difference "$work/neutral.words" "$work/guardian.ramp")"
   else
     check "страж запущен" 1 "$(tr -d '\r' <"$work/hold.out")"
-    kill -KILL "$host" 2>/dev/null || true
+    kill -KILL "$(cat "$work/hold.pid")" 2>/dev/null || true
   fi
-  { wait "$host"; } 2>/dev/null || true
+  wait "$wrapper" 2>/dev/null || true
+
+  # After the unload step's last word the guardian leaves the ramp alone.
+  : >"$RAMP_LOG"
+  "$wine" "$tool" finish 50 100 "$guardian" >"$work/finish.out" 2>&1 && status=0 || status=$?
+  "$readback" vidmode | ramp_words >"$work/before.ramp"
+  sleep 0.5
+  "$readback" vidmode | ramp_words >"$work/after.ramp"
+  check "после finished() страж гамму не трогает" \
+    $([ "$status" = 0 ] && [ "$(wc -l <"$RAMP_LOG")" = 1 ] && cmp -s "$work/before.ramp" "$work/after.ramp" &&
+      ! cmp -s "$work/after.ramp" "$work/neutral.ramp"; echo $?) \
+    "$(tr -d '\r' <"$work/finish.out"), загрузок гаммы: $(wc -l <"$RAMP_LOG")"
 
   # The Run value, read back through Wine's own reg.exe (its export is UTF-16).
   local run='HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\Run' value
