@@ -163,7 +163,14 @@ FileReplace replaceFileAtomically(const std::string& path, std::string_view byte
         opened = ::CreateFileW(temporary.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_DELETE,
                                nullptr, CREATE_ALWAYS,
                                kept == 0 ? FILE_ATTRIBUTE_NORMAL : kept, nullptr);
-        if (opened != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_SHARING_VIOLATION) {
+        const DWORD error = opened == INVALID_HANDLE_VALUE ? ::GetLastError() : ERROR_SUCCESS;
+        if (error == ERROR_ACCESS_DENIED && attempt == 0 &&
+            ::SetFileAttributesW(temporary.c_str(), FILE_ATTRIBUTE_NORMAL)) {
+            // A killed writer's leftover, hidden when the target was: CREATE_ALWAYS
+            // refuses a hidden file unless asked for a hidden one.
+            continue;
+        }
+        if (error != ERROR_SHARING_VIOLATION) {
             break;
         }
         ::Sleep(kLockPauseMs);

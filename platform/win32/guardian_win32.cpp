@@ -146,6 +146,8 @@ Guardian startGuardian(const std::string& guardianPath) {
         return {};
     }
     ::CloseHandle(started.hProcess);
+    // No later child of the program's may inherit the guardian's event.
+    ::SetHandleInformation(finished, HANDLE_FLAG_INHERIT, 0);
     return Guardian(finished, started.dwProcessId);
 }
 
