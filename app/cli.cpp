@@ -1,7 +1,9 @@
 #include "app/cli.h"
 
+#include "app/ramp_commands.h"
+
 #include "engine/monitor_functions.h"
-#include "platform/display_x11.h"
+#include "platform/display_x11.h" // resampleChannel
 #include "platform/gamma_support.h"
 
 #include <charconv>
@@ -53,8 +55,8 @@ std::string describeRamp(const CrtcInfo& crtc) {
     return "не совпадает ни с одной парой яркости 0..200 и контрастности 0..300";
 }
 
-int runCli(const std::vector<std::string>& args, Display* display, Speaker& speaker,
-           MessageService& messages, std::ostream& out, std::ostream& err, bool waylandSession) {
+int runCli(const std::vector<std::string>& args, CliSession& session, Speaker& speaker,
+           MessageService& messages, std::ostream& out, std::ostream& err) {
     const std::string command = args.empty() ? std::string() : args[0];
     std::int16_t brightness = 100;
     std::int16_t contrast = 100;
@@ -80,18 +82,63 @@ int runCli(const std::vector<std::string>& args, Display* display, Speaker& spea
         return kCliUsage;
     }
 
+    // Whoever keeps the user's ramp (the program, or a holder of an earlier
+    // set) takes set and reset itself: the display lets only one client
+    // hold an output, and a ramp loaded from here would be overridden or
+    // refused.
+    if (command != "show" && session.handOff) {
+        const std::string line =
+            command == "set" ? "set " + std::to_string(brightness) + " " + std::to_string(contrast)
+                             : std::string("reset");
+        if (const auto reply = session.handOff(line)) {
+            if (*reply == "ok") {
+                return kCliOk;
+            }
+            const std::string failed = "failed ";
+            if (reply->rfind(failed, 0) == 0) {
+                err << "glazolad-cli: " << reply->substr(failed.size()) << "\n";
+                return kCliFailed;
+            }
+            // Any other answer: a listener that does not know the command.
+            // The display is asked directly.
+        }
+    }
+
+    std::string backend;
+    Display* display = session.open ? session.open(backend) : nullptr;
     if (!display) {
-        err << "glazolad-cli: нет связи с X-дисплеем; проверьте переменную DISPLAY.\n";
+        err << "glazolad-cli: нет связи с дисплеем; проверьте переменные DISPLAY и "
+               "WAYLAND_DISPLAY.\n";
         return kCliFailed;
     }
 
     if (command == "show") {
-        const auto crtcs = display->crtcs();
-        for (const CrtcInfo& crtc : crtcs) {
-            out << crtc.name << ": размер гаммы " << crtc.gammaSize << ", " << describeRamp(crtc)
-                << "\n";
+        if (!backend.empty()) {
+            out << "Способ: " << backend << "\n";
         }
-        if (const auto reason = gammaUnavailableReason(crtcs, waylandSession)) {
+        const auto crtcs = display->crtcs();
+        // Where one client alone may hold an output, this one is refused
+        // while the program or a holder of ours keeps them: any answer on
+        // the channel tells that one of them runs.
+        if (display->rampEndsWithClient() && session.handOff && session.handOff("state")) {
+            for (const CrtcInfo& crtc : crtcs) {
+                out << crtc.name
+                    << ": гамму держит Глазолад (программа или фоновый процесс "
+                       "glazolad-cli), этот дисплей её назад не сообщает\n";
+            }
+            return kCliOk;
+        }
+        for (const CrtcInfo& crtc : crtcs) {
+            out << crtc.name << ": размер гаммы " << crtc.gammaSize << ", ";
+            if (display->rampsReadBack()) {
+                out << describeRamp(crtc) << "\n";
+            } else if (crtc.gammaSize > 0) {
+                out << "загруженную гамму этот дисплей назад не сообщает\n";
+            } else {
+                out << "гамму не даёт (или её держит другая программа)\n";
+            }
+        }
+        if (const auto reason = gammaUnavailableReason(*display)) {
             (crtcs.empty() ? err : out) << *reason << "\n";
         }
         return crtcs.empty() ? kCliFailed : kCliOk;
@@ -99,13 +146,41 @@ int runCli(const std::vector<std::string>& args, Display* display, Speaker& spea
 
     MonitorFunctions monitor(*display, speaker, messages);
     if (!monitor.SetBrightAndCont(brightness, contrast)) {
-        // An overflow has been reported already; otherwise the display said no.
+        // An overflow has been reported already; otherwise no screen took it.
         if (computeRamp(brightness, contrast).ok()) {
-            err << "glazolad-cli: дисплей не принял гамму.\n";
+            const auto reason = gammaUnavailableReason(*display);
+            err << "glazolad-cli: " << (reason ? *reason : "дисплей не принял гамму.") << "\n";
         }
         return kCliFailed;
     }
+    if (!display->rampEndsWithClient() || command == "reset") {
+        // A reset here lets the outputs go as this process ends: the desktop
+        // puts its own ramp back.
+        return kCliOk;
+    }
+    const long holder = session.hold
+                            ? session.hold(*display,
+                                           [&monitor, display](const std::string& line) {
+                                               return answerRampCommand(line, monitor, *display);
+                                           })
+                            : -1;
+    if (holder <= 0) {
+        err << "glazolad-cli: гамма загружена, но держать её некому: этот дисплей возвращает "
+               "свою гамму, как только уходит загрузивший её клиент, а фоновый процесс "
+               "не запустился.\n";
+        return kCliFailed;
+    }
+    out << "glazolad-cli: гамму держит фоновый процесс " << holder
+        << " (дисплей возвращает свою, как только уходит загрузивший её клиент); "
+           "его завершит glazolad-cli reset или заменит новый glazolad-cli set.\n";
     return kCliOk;
+}
+
+int runCli(const std::vector<std::string>& args, Display* display, Speaker& speaker,
+           MessageService& messages, std::ostream& out, std::ostream& err) {
+    CliSession session;
+    session.open = [display](std::string&) { return display; };
+    return runCli(args, session, speaker, messages, out, err);
 }
 
 } // namespace glazolad

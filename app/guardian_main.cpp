@@ -1,6 +1,7 @@
 // glazolad-guardian: started by the program, never by hand. Gives the screen
 // back when the program ends without its unload step (see platform/guardian.h).
 
+#include "platform/display_choice.h"
 #include "platform/guardian.h"
 
 #include <signal.h>
@@ -40,6 +41,10 @@ int main() {
     // error, not through a signal.
     ::signal(SIGPIPE, SIG_IGN);
 
+    // Only an X server keeps a ramp after its client has gone.
+    if (chooseDisplay().backend != DisplayBackend::X11) {
+        return 0;
+    }
     X11Display display;
     if (!display.connected() || !display.hasRandr()) {
         return 0; // nothing could be given back: the program runs without a guardian

@@ -4,15 +4,17 @@
 // close box, the desktop session ending, SIGTERM, SIGINT or SIGHUP).
 
 #include "app/build_settings.h"
+#include "app/ramp_commands.h"
 #include "platform/autostart_linux.h"
 #include "platform/clock_linux.h"
-#include "platform/display_x11.h"
+#include "platform/display_choice.h"
 #include "platform/guardian.h"
 #include "platform/keyboard_x11.h"
 #include "platform/qt/message_service_qt.h"
 #include "platform/qt/printer_functions_qt.h"
 #include "platform/qt/shell_qt.h"
 #include "platform/qt/single_instance_qt.h"
+#include "platform/ramp_holder.h"
 #include "platform/settings_location.h"
 #include "platform/single_instance.h"
 #include "platform/speaker_x11.h"
@@ -70,21 +72,6 @@ void catchEndingSignals(const std::function<void()>& end) {
 // for a moment (starting the guardian).
 constexpr int kHandOverWaitMs = 5000;
 
-std::string environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
-
-// The display this program is one of: the X display, or a Wayland display
-// when there is no X one.
-std::string instanceKey() {
-    const std::string x = environment("DISPLAY");
-    if (!x.empty() || environment("WAYLAND_DISPLAY").empty()) {
-        return glazolad::instanceKeyOfDisplay(x);
-    }
-    return glazolad::instanceKeyOfDisplay("wayland-" + environment("WAYLAND_DISPLAY"));
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -94,8 +81,9 @@ int main(int argc, char** argv) {
     const std::string channelFolder = glazolad::instanceFolder(whyNoChannel);
     glazolad::InstanceServer instance;
     if (!channelFolder.empty()) {
-        glazolad::InstanceStart start = glazolad::startOrHandOver(
-            channelFolder, instanceKey(), glazolad::kInstanceShow, kHandOverWaitMs);
+        glazolad::InstanceStart start =
+            glazolad::startOrHandOver(channelFolder, glazolad::instanceKeyOfSession(),
+                                      glazolad::kInstanceShow, kHandOverWaitMs);
         if (start.role == glazolad::InstanceRole::Second) {
             if (start.answer == glazolad::kInstanceOk) {
                 return 0;
@@ -118,10 +106,21 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("glazolad");
     QApplication::setWindowIcon(glazolad::ui::programIcon());
 
-    glazolad::X11Display display;
+    // A holder that glazolad-cli left on a compositor that takes one client
+    // per output lets the outputs go first: the program keeps them from now
+    // on. Where there is none, the socket is simply not there.
+    if (const std::string holder = glazolad::holderSocketForSession(); !holder.empty()) {
+        glazolad::askOverSocket(holder, "release", 2000);
+    }
+    const std::unique_ptr<glazolad::Display> chosen = glazolad::openDisplay();
+    glazolad::Display& display = *chosen;
     // Loads the neutral ramp should this process end without its unload step
-    // (SIGKILL, a crash, the toolkit's X connection lost).
-    glazolad::Guardian guardian = glazolad::startGuardian(glazolad::guardianPathBesideExecutable());
+    // (SIGKILL, a crash, the toolkit's X connection lost). A desktop that
+    // gives its own ramp back when the program goes, or takes none, needs none.
+    glazolad::Guardian guardian =
+        display.rampEndsWithClient() || !display.refusal().empty()
+            ? glazolad::Guardian()
+            : glazolad::startGuardian(glazolad::guardianPathBesideExecutable());
     glazolad::X11Speaker speaker;
     glazolad::QtMessageService messages;
     glazolad::SystemClock clock;
@@ -161,19 +160,24 @@ int main(int argc, char** argv) {
     // A second start: the main window comes as on a left click of the tray
     // icon while it is hidden. While the load step still runs there is
     // nothing to do: it ends by showing the main window.
-    glazolad::watchInstanceChannel(instance, &app, [&program, &starting](const std::string& line) {
-        if (line != glazolad::kInstanceShow) {
-            return std::string(glazolad::kInstanceUnknown);
-        }
-        glazolad::ui::MainForm* main = program.Main_form.existing();
-        if (!starting && main && !main->isUnloaded()) {
-            main->bringBack();
-        }
-        return std::string(glazolad::kInstanceOk);
-    });
+    // glazolad-cli's set and reset: where the desktop lets one client alone
+    // hold an output, and lets its ramp go with it, only the program can
+    // load a ramp while it runs.
+    glazolad::watchInstanceChannel(
+        instance, &app, [&program, &starting, &display](const std::string& line) {
+            if (line != glazolad::kInstanceShow) {
+                return glazolad::answerRampCommand(line, program.monitor, display);
+            }
+            glazolad::ui::MainForm* main = program.Main_form.existing();
+            if (!starting && main && !main->isUnloaded()) {
+                main->bringBack();
+            }
+            return std::string(glazolad::kInstanceOk);
+        });
 
     // A monitor plugged in, a mode change or a wake-up that resets the
-    // adapter: the display loads the program's ramp again on every CRTC.
+    // adapter: the display loads the program's ramp again on every CRTC
+    // (every output).
     if (display.fileDescriptor() >= 0) {
         auto* randr = new QSocketNotifier(display.fileDescriptor(), QSocketNotifier::Read, &app);
         QObject::connect(randr, &QSocketNotifier::activated, &app, [&display, randr] {

@@ -34,6 +34,11 @@ inline constexpr std::size_t kInstanceMaxLine = 512;
 // "_". "default" for an empty name.
 std::string instanceKeyOfDisplay(const std::string& displayName);
 
+// The key of this session's display, as the program and glazolad-cli both
+// name it: the X display ($DISPLAY), or the Wayland display when there is no
+// X one.
+std::string instanceKeyOfSession();
+
 // The channel's folder for the user running the program, created when
 // missing: $XDG_RUNTIME_DIR/glazolad when that is set and absolute, otherwise
 // glazolad-<uid> in $TMPDIR or /tmp. The folder must be a real folder (no

@@ -10,6 +10,7 @@ run_packages=(
   qt6-base-dev qt6-svg-dev libqt6svg6
   libx11-dev libxrandr-dev libxi-dev libxext-dev
   libxcb1-dev libxcb-randr0-dev libxcb-xinput-dev libxcb-xkb-dev libx11-xcb-dev
+  libwayland-dev libwayland-bin
   qt6-qpa-plugins fonts-dejavu-core
 )
 test_packages=(
@@ -19,6 +20,7 @@ test_packages=(
   poppler-utils python3
   desktop-file-utils libglib2.0-bin x11-xkb-utils
   redshift libxcb-record0-dev linux-perf
+  sway xwayland
   g++-mingw-w64-x86-64-posix wine wine64 xserver-xorg-core xserver-xorg-video-dummy libxxf86vm-dev
 )
 

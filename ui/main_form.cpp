@@ -308,8 +308,7 @@ void MainForm::Form_Load() {
     m_program.values.INI_Path = settingsPathFor(m_program.services.executablePath);
 
     // Said once: a ramp the display refuses is otherwise passed over in silence.
-    if (const auto reason =
-            gammaUnavailableReason(m_program.services.display.crtcs(), isWaylandSession())) {
+    if (const auto reason = gammaUnavailableReason(m_program.services.display)) {
         m_program.message(*reason);
     }
 

@@ -117,6 +117,15 @@ std::string instanceKeyOfDisplay(const std::string& displayName) {
     return name;
 }
 
+std::string instanceKeyOfSession() {
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((x && x[0]) || !wayland || !wayland[0]) {
+        return instanceKeyOfDisplay(x ? x : "");
+    }
+    return instanceKeyOfDisplay(std::string("wayland-") + wayland);
+}
+
 std::string instanceFolder(std::string& whyNot) {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     std::string folder;

@@ -35,7 +35,7 @@ add_library(glazolad_platform STATIC
 target_link_libraries(glazolad_platform PUBLIC glazolad_core user32 gdi32 advapi32 shell32 wtsapi32)
 target_compile_definitions(glazolad_platform PUBLIC WIN32_LEAN_AND_MEAN NOMINMAX)
 
-add_executable(glazolad-cli app/cli_main_win32.cpp app/cli.cpp)
+add_executable(glazolad-cli app/cli_main_win32.cpp app/cli.cpp app/ramp_commands.cpp)
 target_link_libraries(glazolad-cli PRIVATE glazolad_platform)
 
 # No console: it is started by the program and lives on its own.

@@ -6,7 +6,11 @@
 
 namespace glazolad {
 
-std::optional<std::string> gammaUnavailableReason(const std::vector<CrtcInfo>& crtcs, bool) {
+std::optional<std::string> gammaUnavailableReason(const std::vector<CrtcInfo>& crtcs,
+                                                  const std::string& refusal) {
+    if (!refusal.empty()) {
+        return refusal;
+    }
     const std::string consequence =
         " Глазолад будет работать, но не сможет менять яркость и контрастность экрана.";
     if (crtcs.empty()) {
@@ -23,8 +27,10 @@ std::optional<std::string> gammaUnavailableReason(const std::vector<CrtcInfo>& c
     return std::nullopt;
 }
 
-bool isWaylandSession() {
-    return false;
+std::optional<std::string> gammaUnavailableReason(Display& display) {
+    const std::string refusal = display.refusal();
+    return gammaUnavailableReason(refusal.empty() ? display.crtcs() : std::vector<CrtcInfo>{},
+                                  refusal);
 }
 
 } // namespace glazolad
