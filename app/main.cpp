@@ -10,6 +10,7 @@
 #include "platform/display_choice.h"
 #include "platform/guardian.h"
 #include "platform/keyboard_x11.h"
+#include "platform/linux/shortcut_portal.h"
 #include "platform/qt/message_service_qt.h"
 #include "platform/qt/printer_functions_qt.h"
 #include "platform/qt/russian_qt_texts.h"
@@ -31,6 +32,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -178,22 +180,35 @@ int main(int argc, char** argv) {
                   << std::endl;
     }
 
+    // Said once per run on standard error, never in a message box: the
+    // program runs on without saving.
+    if (const auto notice = glazolad::settingsNotice(
+            glazolad::settingsPathFor(glazolad::currentExecutablePath()))) {
+        std::cerr << "glazolad: " << *notice << "\n";
+    }
+
     // A holder that glazolad-cli left on a compositor that takes one client
     // per output lets the outputs go first: the program keeps them from now
     // on. Where there is none, the socket is simply not there.
     if (const std::string holder = glazolad::holderSocketForSession(); !holder.empty()) {
         glazolad::askOverSocket(holder, "release", 2000);
     }
-    const std::unique_ptr<glazolad::Display> chosen = glazolad::openDisplay();
+    glazolad::DisplayChoice choice;
+    const std::unique_ptr<glazolad::Display> chosen = glazolad::openDisplay(&choice);
     glazolad::Display& display = *chosen;
     // Loads the neutral ramp should this process end without its unload step
-    // (SIGKILL, a crash, the toolkit's X connection lost). A desktop that
-    // gives its own ramp back when the program goes, or takes none, needs none.
-    const bool guardianNeeded = !display.rampEndsWithClient() && display.refusal().empty();
-    glazolad::Guardian guardian =
-        guardianNeeded ? glazolad::startGuardian(glazolad::guardianPathBesideExecutable())
-                       : glazolad::Guardian();
-    if (guardianNeeded && !guardian.running()) {
+    // (SIGKILL, a crash, the toolkit's X connection lost). A wlroots
+    // compositor gives its own ramp back when the program goes, and a desktop
+    // that takes no ramp needs none. GNOME does need one: a calibration
+    // session's end puts Mutter's table back only on a monitor with a colour
+    // profile.
+    const bool guarded = (choice.backend == glazolad::DisplayBackend::X11 ||
+                          choice.backend == glazolad::DisplayBackend::Mutter) &&
+                         display.refusal().empty();
+    glazolad::Guardian guardian = guarded
+                                      ? glazolad::startGuardian(glazolad::installedGuardianPath())
+                                      : glazolad::Guardian();
+    if (guarded && !guardian.running()) {
         std::cerr << kNoGuardian << std::endl;
     }
     glazolad::X11Speaker speaker;
@@ -251,16 +266,19 @@ int main(int argc, char** argv) {
         });
 
     // A monitor plugged in, a mode change or a wake-up that resets the
-    // adapter: the display loads the program's ramp again on every CRTC
-    // (every output).
-    if (display.fileDescriptor() >= 0) {
-        auto* randr = new QSocketNotifier(display.fileDescriptor(), QSocketNotifier::Read, &app);
-        QObject::connect(randr, &QSocketNotifier::activated, &app, [&display, randr] {
-            if (!display.processEvents()) {
-                randr->setEnabled(false);
+    // adapter: the display loads the program's ramp again on every CRTC.
+    const auto watchDisplay = [&app](auto& watched) {
+        if (watched.fileDescriptor() < 0) {
+            return;
+        }
+        auto* notifier = new QSocketNotifier(watched.fileDescriptor(), QSocketNotifier::Read, &app);
+        QObject::connect(notifier, &QSocketNotifier::activated, &app, [&watched, notifier] {
+            if (!watched.processEvents()) {
+                notifier->setEnabled(false);
             }
         });
-    }
+    };
+    watchDisplay(display);
     // The desktop session is ending: unload as on "Выход", before the session
     // manager takes the display away.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &app,
@@ -268,6 +286,22 @@ int main(int argc, char** argv) {
 
     glazolad::ui::MainForm& main = program.Main_form.get();
     starting = false;
+    // The desktop's own shortcut for the restore action, where its portal
+    // offers one (on Wayland ESC + D sees keys only in the program's windows).
+    std::unique_ptr<glazolad::ShortcutPortal> portal =
+        glazolad::openShortcutPortal(glazolad::build::kAppId, [&program] {
+            if (auto* form = program.Main_form.existing()) {
+                form->restoreFromShortcut();
+            }
+        });
+    if (portal && portal->fileDescriptor() >= 0) {
+        auto* notifier = new QSocketNotifier(portal->fileDescriptor(), QSocketNotifier::Read, &app);
+        QObject::connect(notifier, &QSocketNotifier::activated, &app, [&portal, notifier] {
+            if (!portal->processEvents()) {
+                notifier->setEnabled(false);
+            }
+        });
+    }
     // The loop ends as soon as the unload step has: nothing of the windows'
     // is handled after it (a late mouse event would reach a window that is
     // going away). exit() rather than quit(), which a window may refuse, and

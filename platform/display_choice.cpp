@@ -4,10 +4,7 @@
 #include "platform/wayland/display_wlr.h"
 #include "platform/wayland/wayland_probe.h"
 
-#ifdef GLAZOLAD_WITH_MUTTER
-// GNOME's backend: the slot of the choice that opens it.
 #include "platform/wayland/display_mutter.h"
-#endif
 
 #include <cstdlib>
 #include <cstring>
@@ -61,6 +58,22 @@ std::unique_ptr<Display> choose(DisplayChoice& choice, bool open) {
         }
     }
 
+    // GNOME's own service, where it is on the session bus: in a Wayland
+    // session, on its Xwayland, and on GNOME under Xorg too, where it keeps
+    // the table it gets in step with its night light.
+    bool mutterAsked = false;
+    const auto mutter = [&]() -> std::unique_ptr<Display> {
+        mutterAsked = true;
+        std::string whyNot;
+        return openMutterDisplay(whyNot);
+    };
+    if (waylandSession || desktop == "GNOME") {
+        if (auto display = mutter()) {
+            choice = {DisplayBackend::Mutter, true, "GNOME (Mutter), D-Bus"};
+            return open ? std::move(display) : nullptr;
+        }
+    }
+
     std::unique_ptr<X11Display> x11;
     if (!waylandSession) {
         x11 = std::make_unique<X11Display>();
@@ -72,19 +85,26 @@ std::unique_ptr<Display> choose(DisplayChoice& choice, bool open) {
     }
 
     if (waylandSession || xwayland) {
-#ifdef GLAZOLAD_WITH_MUTTER
-        std::string whyNot;
-        if (auto mutter = openMutterDisplay(whyNot)) {
-            choice = {DisplayBackend::Mutter, true, "GNOME (Mutter), D-Bus"};
-            return open ? std::move(mutter) : nullptr;
+        if (!mutterAsked) {
+            if (auto display = mutter()) {
+                choice = {DisplayBackend::Mutter, true, "GNOME (Mutter), D-Bus"};
+                return open ? std::move(display) : nullptr;
+            }
         }
-#endif
         const std::string sentence = noRampSentence(desktop, xwayland);
         choice = {DisplayBackend::Null, true,
                   xwayland ? "нет (X-сервер Xwayland)" : "нет (сеанс Wayland)"};
         return open ? std::make_unique<NullDisplay>(sentence) : nullptr;
     }
 
+    // No X display and no Wayland one: GNOME's service may still be on the
+    // bus (a session whose display variables did not reach us).
+    if (!mutterAsked) {
+        if (auto display = mutter()) {
+            choice = {DisplayBackend::Mutter, true, "GNOME (Mutter), D-Bus"};
+            return open ? std::move(display) : nullptr;
+        }
+    }
     // Nothing reached: an X11 display that says so.
     choice = {DisplayBackend::X11, false, "X11 RandR (нет связи с дисплеем)"};
     return open ? std::move(x11) : nullptr;

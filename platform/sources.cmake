@@ -1,6 +1,7 @@
 # Sources of the platform/ folder: services without Qt.
 target_sources(glazolad_platform PRIVATE
   platform/display_x11.cpp
+  platform/gamma_resample.cpp
   platform/xcb_connection.cpp
   platform/guardian.cpp
   platform/gamma_support_linux.cpp
@@ -17,10 +18,13 @@ target_sources(glazolad_platform PRIVATE
 pkg_check_modules(XCB_XINPUT REQUIRED IMPORTED_TARGET xcb-xinput)
 target_link_libraries(glazolad_platform PRIVATE PkgConfig::XCB_XINPUT)
 
-# An installed program keeps its settings in the user's configuration folder.
+# The guardian lives in the install's libexec folder: no user runs it.
 include(GNUInstallDirs)
-set_property(SOURCE platform/settings_location_linux.cpp APPEND PROPERTY COMPILE_DEFINITIONS
-  GLAZOLAD_INSTALL_BINDIR="${CMAKE_INSTALL_FULL_BINDIR}")
+file(RELATIVE_PATH glazolad_guardian_from_bindir ${CMAKE_INSTALL_FULL_BINDIR}
+     ${CMAKE_INSTALL_FULL_LIBEXECDIR}/glazolad)
+set_property(SOURCE platform/guardian.cpp APPEND PROPERTY COMPILE_DEFINITIONS
+  GLAZOLAD_GUARDIAN_LIBEXECDIR="${CMAKE_INSTALL_FULL_LIBEXECDIR}/glazolad"
+  GLAZOLAD_GUARDIAN_FROM_BINDIR="${glazolad_guardian_from_bindir}")
 
 # Wayland compositors with the wlroots gamma control protocol. The protocol's
 # glue is generated from its XML at build time.
@@ -55,9 +59,12 @@ target_sources(glazolad_platform PRIVATE
   platform/ramp_holder_linux.cpp)
 target_link_libraries(glazolad_platform PRIVATE glazolad_wlr_protocol PkgConfig::WAYLAND_CLIENT)
 
-# GNOME's display service over D-Bus, a backend of its own; the choice opens
-# it where Mutter's service is on the session bus.
-option(GLAZOLAD_MUTTER "Build the GNOME (Mutter) display backend into the choice" OFF)
-if(GLAZOLAD_MUTTER)
-  target_compile_definitions(glazolad_platform PRIVATE GLAZOLAD_WITH_MUTTER)
-endif()
+# GNOME's compositor over the D-Bus session bus (libdbus-1, no Qt), also
+# what the guardian and the shortcut portal talk through.
+pkg_check_modules(DBUS REQUIRED IMPORTED_TARGET dbus-1)
+target_sources(glazolad_platform PRIVATE
+  platform/linux/dbus_session.cpp
+  platform/linux/shortcut_portal.cpp
+  platform/wayland/display_mutter.cpp
+)
+target_link_libraries(glazolad_platform PUBLIC PkgConfig::DBUS)

@@ -96,6 +96,40 @@ bool isWellFormedUtf8(std::string_view text) {
     return true;
 }
 
+// Whether the text holds at least one well-formed sequence of two to four
+// bytes: the mark of a UTF-8 file, whatever else it holds.
+bool hasMultiByteSequence(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        const std::size_t start = i;
+        if (nextCodePoint(text, i) && i - start > 1) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The text with every byte that starts no well-formed sequence read as U+FFFD.
+std::string withReplacements(std::string_view text) {
+    if (isWellFormedUtf8(text)) {
+        return std::string(text);
+    }
+    std::string out;
+    out.reserve(text.size() + 8);
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t start = i;
+        if (nextCodePoint(text, i)) {
+            out.append(text.substr(start, i - start));
+        } else {
+            out.append(kReplacement);
+        }
+    }
+    return out;
+}
+
 // Windows-1251, bytes 0x80..0xBF; 0xC0..0xFF are А..я in order. 0x98, which
 // the code page leaves undefined, is kept as U+0098.
 constexpr char16_t kWindows1251High[64] = {
@@ -281,26 +315,28 @@ std::optional<std::string_view> usableName(std::string_view name, bool isSection
 
 // ---------------------------------------------------------------- the file
 
-// The file's text as UTF-8 without its byte-order mark.
+// The file's text without its byte-order mark. A UTF-8 file keeps its bytes
+// as they are, a stray invalid byte included: the lines a write does not touch
+// stay exactly as they were, and the invalid byte reads as U+FFFD only in the
+// value that holds it.
 struct DecodedText {
     std::string text;
     bool byteOrderMark = false;
 };
 
-DecodedText decode(std::string bytes) {
+DecodedText decode(std::string_view body) {
     DecodedText d;
-    std::string_view body(bytes);
     if (body.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
         body.remove_prefix(kByteOrderMark.size());
         d.byteOrderMark = true;
     }
-    if (isWellFormedUtf8(body)) {
+    if (d.byteOrderMark || hasMultiByteSequence(body) || isWellFormedUtf8(body)) {
         d.text = std::string(body);
     } else {
-        // A file from the program on Windows, in its ANSI code page. It is
-        // written back in UTF-8 only, so the mark goes with the conversion.
+        // Not one character of UTF-8 beyond ASCII: a file from the program on
+        // Windows, in its ANSI code page. A write turns it whole into UTF-8 (a
+        // file of both would read its Windows-1251 lines as U+FFFD).
         d.text = windows1251ToUtf8(body);
-        d.byteOrderMark = false;
     }
     return d;
 }
@@ -345,7 +381,7 @@ std::string ReadIni(const std::string& file, const std::string& section, const s
     if (!sectionName || !keyName || readWholeFile(file, bytes) != FileRead::Read) {
         return {};
     }
-    const DecodedText decoded = decode(std::move(bytes));
+    const DecodedText decoded = decode(bytes);
 
     // Only the first section of that name counts, even if it lacks the key and
     // a later one has it.
@@ -364,7 +400,8 @@ std::string ReadIni(const std::string& file, const std::string& section, const s
             return true;
         }
         if (where == Inside && info.kind == LineKind::Key && sameName(info.name, *keyName)) {
-            result = std::string(firstCharacters(storedValue(text, info), kIniValueLimit));
+            result = std::string(
+                firstCharacters(withReplacements(storedValue(text, info)), kIniValueLimit));
             where = After;
             return false;
         }
@@ -373,30 +410,13 @@ std::string ReadIni(const std::string& file, const std::string& section, const s
     return result;
 }
 
-void WriteIni(const std::string& file, const std::string& section, const std::string& key,
-              const std::string& value) {
-    const auto sectionName = usableName(section, true);
-    const auto keyName = usableName(key, false);
-    if (!sectionName || !keyName) {
-        return;
-    }
-    std::string original;
-    switch (readWholeFile(file, original)) {
-    case FileRead::Failed:
-        return; // never replace a file that could not be read
-    case FileRead::Missing:
-        original.clear();
-        break;
-    case FileRead::Read:
-        break;
-    }
-    const DecodedText decoded = decode(original);
+namespace {
 
-    std::vector<Line> lines;
-    forEachLine(decoded.text, [&](std::string_view text, std::string_view end) {
-        lines.push_back({std::string(text), std::string(end)});
-        return true;
-    });
+// Sets one key in the lines of a file, as WriteIni describes. The lines are
+// kept as a fresh read of the written text would give them, so that the next
+// key set in the same batch sees what a separate write would have seen.
+void setKey(std::vector<Line>& lines, std::string_view sectionName, std::string_view keyName,
+            const std::string& value) {
     // New lines follow the file's own line breaks: a file carried over from
     // Windows keeps CR LF throughout.
     const std::string newline = !lines.empty() && lines.front().end == "\r\n" ? "\r\n" : "\n";
@@ -411,11 +431,11 @@ void WriteIni(const std::string& file, const std::string& section, const std::st
             if (header) {
                 break;
             }
-            if (sameName(info.name, *sectionName)) {
+            if (sameName(info.name, sectionName)) {
                 header = i;
             }
         } else if (header && info.kind == LineKind::Key) {
-            if (sameName(info.name, *keyName)) {
+            if (sameName(info.name, keyName)) {
                 match = i;
                 break;
             }
@@ -425,12 +445,20 @@ void WriteIni(const std::string& file, const std::string& section, const std::st
 
     const auto insertAt = [&](std::size_t at, std::string text) {
         if (at > 0 && lines[at - 1].end.empty()) {
-            lines[at - 1].end = newline;
+            Line& before = lines[at - 1];
+            // A last line "...\r" without its line feed, given a bare line
+            // feed, reads back as a CR LF line.
+            if (newline == "\n" && !before.text.empty() && before.text.back() == '\r') {
+                before.text.pop_back();
+                before.end = "\r\n";
+            } else {
+                before.end = newline;
+            }
         }
         lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at),
                      Line{std::move(text), newline});
     };
-    const std::string keyLine = std::string(*keyName) + "=" + stored;
+    const std::string keyLine = std::string(keyName) + "=" + stored;
     if (match) {
         // The line keeps its own spelling of the key and the blanks before the
         // value; a bare "key" line gets its "=".
@@ -451,12 +479,54 @@ void WriteIni(const std::string& file, const std::string& section, const std::st
         if (!lines.empty() && classify(lines.back().text).kind != LineKind::Blank) {
             insertAt(lines.size(), "");
         }
-        insertAt(lines.size(), "[" + std::string(*sectionName) + "]");
+// GCC 12 at -O2 and above takes this concatenation for an overlapping copy
+// (GCC bug 105329, a false alarm of -Wrestrict).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
+        insertAt(lines.size(), "[" + std::string(sectionName) + "]");
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
         insertAt(lines.size(), keyLine);
+    }
+}
+
+} // namespace
+
+void WriteIniKeys(const std::string& file, const std::vector<IniEntry>& entries) {
+    std::string original;
+    switch (readWholeFile(file, original)) {
+    case FileRead::Failed:
+        return; // never replace a file that could not be read
+    case FileRead::Missing:
+        original.clear();
+        break;
+    case FileRead::Read:
+        break;
+    }
+    const DecodedText decoded = decode(original);
+    std::vector<Line> lines;
+    forEachLine(decoded.text, [&](std::string_view text, std::string_view end) {
+        lines.push_back({std::string(text), std::string(end)});
+        return true;
+    });
+    bool any = false;
+    for (const IniEntry& entry : entries) {
+        const auto sectionName = usableName(entry.section, true);
+        const auto keyName = usableName(entry.key, false);
+        if (sectionName && keyName) {
+            setKey(lines, *sectionName, *keyName, entry.value);
+            any = true;
+        }
+    }
+    if (!any) {
+        return; // a missing file stays missing
     }
 
     std::string content;
-    content.reserve(original.size() + keyLine.size() + 64);
+    content.reserve(original.size() + 64 * entries.size() + 64);
     if (decoded.byteOrderMark) {
         content += kByteOrderMark;
     }
@@ -468,6 +538,11 @@ void WriteIni(const std::string& file, const std::string& section, const std::st
         return;
     }
     replaceFileAtomically(file, content);
+}
+
+void WriteIni(const std::string& file, const std::string& section, const std::string& key,
+              const std::string& value) {
+    WriteIniKeys(file, {IniEntry{section, key, value}});
 }
 
 } // namespace glazolad

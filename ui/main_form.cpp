@@ -729,18 +729,25 @@ void MainForm::onKeyboardReadable() {
     }
 }
 
+void MainForm::restoreFromShortcut() {
+    if (m_hotkeyMessageOpen || isUnloaded()) {
+        return;
+    }
+    Command_defaults_Click();
+    // While its message is open the hotkey does not stack further boxes.
+    m_hotkeyMessageOpen = true;
+    m_program.message(kHotkeyRestored);
+    m_hotkeyMessageOpen = false;
+}
+
 void MainForm::Timer_key_Timer() {
     Keyboard& keyboard = m_program.services.keyboard;
     const std::int16_t escape = keyboard.GetAsyncKeyState(VirtualKey::Escape);
     const std::int16_t numpad4 = keyboard.GetAsyncKeyState(VirtualKey::Numpad4);
     const std::int16_t d = keyboard.GetAsyncKeyState(VirtualKey::D);
     const bool held = escape == kKeyDown && (d == kKeyDown || numpad4 == kKeyDown);
-    if (held && !m_hotkeyMessageOpen) {
-        Command_defaults_Click();
-        // While its message is open the hotkey does not stack further boxes.
-        m_hotkeyMessageOpen = true;
-        m_program.message(kHotkeyRestored);
-        m_hotkeyMessageOpen = false;
+    if (held) {
+        restoreFromShortcut();
     }
     if (!keyboard.escapeDown() && !(escape & kKeyDown)) {
         Timer_key->setEnabled(false);

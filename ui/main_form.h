@@ -103,6 +103,10 @@ public:
 
     // The restore hotkey's tick: ESC with D (or the keypad's 4) held.
     void Timer_key_Timer();
+    // What the hotkey does, for the desktop's own shortcut of the restore
+    // action (the global shortcuts portal): the neutral ramp and the hotkey's
+    // message, one box at a time.
+    void restoreFromShortcut();
 
     // The focus sequence of the tray icon: brings the open secondary windows
     // to the front, or hides this window when none is open.

@@ -14,6 +14,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sstream>
+#include <filesystem>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -77,7 +78,8 @@ public:
             ::close(m_reports);
         }
         if (!m_runtime.empty()) {
-            std::system(("rm -rf '" + m_runtime + "'").c_str());
+            std::error_code ignored;
+            std::filesystem::remove_all(m_runtime, ignored);
         }
     }
 
