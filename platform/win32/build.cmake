@@ -36,6 +36,7 @@ target_link_libraries(glazolad_platform PUBLIC glazolad_core user32 gdi32 advapi
 target_compile_definitions(glazolad_platform PUBLIC WIN32_LEAN_AND_MEAN NOMINMAX)
 
 add_executable(glazolad-cli app/cli_main_win32.cpp app/cli.cpp app/ramp_commands.cpp)
+target_include_directories(glazolad-cli PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/generated)
 target_link_libraries(glazolad-cli PRIVATE glazolad_platform)
 
 # No console: it is started by the program and lives on its own.

@@ -28,8 +28,23 @@ std::string currentExecutablePath() {
     }
 }
 
-bool isInstalledFolder(const std::string&) {
+// On Windows the program's folder is the settings' place wherever it is:
+// the per-user install puts the program in a folder of the user's own.
+bool isSystemFolder(const std::string&) {
     return false;
+}
+
+std::optional<std::string> settingsNotice(const std::string& settingsPath) {
+    if (settingsPath.empty()) {
+        return "не найдена папка программы: настройки не сохраняются.";
+    }
+    const auto path = win32::widen(settingsPath);
+    const DWORD attributes = path ? ::GetFileAttributesW(path->c_str()) : INVALID_FILE_ATTRIBUTES;
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+        return "файл настроек " + settingsPath +
+               " защищён от записи: программа его не меняет, настройки не сохраняются.";
+    }
+    return std::nullopt;
 }
 
 std::string settingsPathFor(const std::string& executablePath) {
