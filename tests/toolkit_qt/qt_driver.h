@@ -31,10 +31,14 @@ inline QWidget* window(const model::Form& form) {
     return QtNative::windowOf(form);
 }
 
-// Delivers what is pending: posted calls, and the deletions left for the loop.
+// Delivers what is pending: posted calls, the events they lead to (an
+// activation asked from a posted call comes back as another event), and the
+// deletions left for the loop.
 inline void settle() {
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (int round = 0; round < 4; ++round) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 struct QtDriver {
