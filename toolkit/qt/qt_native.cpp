@@ -553,6 +553,7 @@ model::Chrome QtNative::screenChrome(const Control& control) {
     case ControlKind::CommandButton: {
         QPushButton b(sample);
         b.setAutoDefault(false);
+        b.ensurePolished();
         const QSize hint = b.sizeHint();
         const QSize text = textOf(b, sample);
         split(hint.width() - text.width(), c.left, c.right);
@@ -569,6 +570,7 @@ model::Chrome QtNative::screenChrome(const Control& control) {
         } else {
             b = std::make_unique<QCheckBox>(sample);
         }
+        b->ensurePolished();
         const QSize hint = b->sizeHint();
         const QSize text = textOf(*b, sample);
         c.left = hint.width() - text.width();
@@ -580,6 +582,7 @@ model::Chrome QtNative::screenChrome(const Control& control) {
     case ControlKind::TextBox:
         if (static_cast<const model::TextBox&>(control).multiLine()) {
             QPlainTextEdit e;
+            e.ensurePolished();
             const int frame = e.frameWidth();
             const int margin = static_cast<int>(std::ceil(e.document()->documentMargin()));
             c.left = frame + margin;
@@ -589,6 +592,7 @@ model::Chrome QtNative::screenChrome(const Control& control) {
         } else {
             // A line edit's hint is for 17 'x' and at least 14 pixels of text.
             QLineEdit e;
+            e.ensurePolished();
             const QFontMetrics fm(e.font());
             const QSize hint = e.sizeHint();
             split(hint.width() - 17 * fm.horizontalAdvance(QLatin1Char('x')), c.left, c.right);
@@ -602,6 +606,7 @@ model::Chrome QtNative::screenChrome(const Control& control) {
         combo.setEditable(true);
         combo.setSizeAdjustPolicy(QComboBox::AdjustToContents);
         combo.addItem(sample);
+        combo.ensurePolished();
         const QFontMetrics fm(combo.font());
         const QSize hint = combo.sizeHint();
         split(hint.width() - fm.horizontalAdvance(sample), c.left, c.right);
@@ -611,6 +616,7 @@ model::Chrome QtNative::screenChrome(const Control& control) {
     }
     case ControlKind::ListBox: {
         QListWidget list;
+        list.ensurePolished();
         const int frame = list.frameWidth();
         const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1;
         c.left = frame + margin;
@@ -621,6 +627,7 @@ model::Chrome QtNative::screenChrome(const Control& control) {
     }
     case ControlKind::Slider: {
         QSlider slider(Qt::Horizontal);
+        slider.ensurePolished();
         c.minHeight = slider.sizeHint().height();
         break;
     }
@@ -628,6 +635,7 @@ model::Chrome QtNative::screenChrome(const Control& control) {
         if (static_cast<const model::Frame&>(control).border()) {
             QFrame frame;
             frame.setFrameShape(QFrame::StyledPanel);
+            frame.ensurePolished();
             const int width = frame.frameWidth();
             c = {width, width, width, width, 0};
         }
