@@ -360,6 +360,39 @@ TEST(TextBox, ATextSetLongerThanTheLimitIsShownWholeAndCanOnlyBeShortened) {
     EXPECT_EQ(w.take(), (Events{"Text_persent.Change", "Text_persent.Change"}));
 }
 
+TEST(TextBox, AHandlerCorrectingTheTypedTextSeesEachTextAndTheCorrectionIsShown) {
+    FieldWindow w(4);
+    std::vector<std::string> seen;
+    w.field.Change.connect([&] {
+        seen.push_back(w.field.text());
+        if (w.field.text() == "250") {
+            w.field.setText("200");
+        }
+    });
+    ASSERT_TRUE(w.show({{&w.field, 0, 0}}));
+    w.q()->setFocus();
+    QTest::keyClicks(w.q(), "250");
+    EXPECT_EQ(seen, (std::vector<std::string>{"2", "25", "250", "200"}));
+    EXPECT_EQ(w.q()->text(), "200");
+    QTest::keyClicks(w.q(), "1");
+    EXPECT_EQ(w.field.text(), "2001");
+}
+
+TEST(TextBox, TheTabOrderIsTheOrderTheControlsWereMade) {
+    QtWindow w;
+    auto& first = w.make<TextBox>("Text_width");
+    auto& second = w.make<TextBox>("Text_longitude");
+    auto& third = w.make<TextBox>("Text_time_zone");
+    // Laid out the other way round.
+    ASSERT_TRUE(w.show({{&third, 0, 0}, {&second, 0, 1}, {&first, 0, 2}}));
+    first.setFocus();
+    QTest::keyClick(widget(first), Qt::Key_Tab);
+    EXPECT_TRUE(second.hasFocus());
+    QTest::keyClick(widget(second), Qt::Key_Tab);
+    EXPECT_TRUE(third.hasFocus());
+    EXPECT_TRUE(widget(third)->hasFocus());
+}
+
 TEST(TextBox, AReadOnlyLongTextTakesNoTyping) {
     QtWindow w;
     auto& help = w.make<TextBox>("Textbox_help");
@@ -447,6 +480,18 @@ TEST(LostFocus, OnlyWhenTheFocusMovesToAnotherControlOfTheWindow) {
     w.form->activate();
     settle();
     ASSERT_EQ(QApplication::activeWindow(), window(*w.form));
+    EXPECT_TRUE(w.q()->hasFocus());
+    EXPECT_TRUE(w.take().empty());
+
+    // A message box taking the focus and giving it back.
+    w.native.post([] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            box->close();
+        }
+    });
+    w.toolkit.messageBox("Ошибка функции Combo_LostFocus");
+    w.form->activate(); // as the desktop does when the box goes
+    settle();
     EXPECT_TRUE(w.q()->hasFocus());
     EXPECT_TRUE(w.take().empty());
 
