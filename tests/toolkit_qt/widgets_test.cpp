@@ -204,6 +204,34 @@ TEST(Slider, APressEndsEvenWhenItsHandlerDisablesTheWindow) {
     EXPECT_FALSE(w.slider.held(model::MouseButton::Left));
 }
 
+TEST(Slider, APressEndsWhenItsHandlerOpensAMessageBox) {
+    SliderWindow w;
+    bool once = true;
+    w.slider.MouseDown.connect([&](model::MouseButton) {
+        if (!std::exchange(once, false)) {
+            return;
+        }
+        // The button comes up over the box, which holds the input: the
+        // slider gets no release.
+        w.native.post([&] {
+            if (QWidget* box = QApplication::activeModalWidget()) {
+                box->close();
+            }
+        });
+        w.toolkit.messageBox("Ошибка функции Slider_MouseDown");
+    });
+    ASSERT_TRUE(w.show());
+    QTest::mousePress(w.q(), Qt::LeftButton, {}, w.handle().center());
+    EXPECT_EQ(w.take(), (Events{"S.MouseDown", "S.MouseUp"}));
+    EXPECT_FALSE(w.slider.held(model::MouseButton::Left));
+    // And the next press is taken.
+    w.form->activate();
+    settle();
+    QTest::mousePress(w.q(), Qt::RightButton, {}, QPoint(2, 2));
+    EXPECT_TRUE(w.slider.held(model::MouseButton::Right));
+    EXPECT_EQ(w.take(), (Events{"S.MouseDown"}));
+}
+
 TEST(Slider, AValueAScrollHandlerSetsRaisesChangeAlone) {
     SliderWindow w;
     auto& other = w.make<Slider>("O");

@@ -96,6 +96,10 @@ Drawn* drawnOf(QWidget* widget) {
 
 // ---- The window ----
 
+// A modal box took the input from the window: a press on one of its sliders
+// gets no release.
+void endSliderPresses(Form& form);
+
 class Window : public QWidget {
 public:
     Window(QtNative& native, Form& form) : QWidget(nullptr, Qt::Window), m_native(native), m_form(&form) {
@@ -122,6 +126,12 @@ protected:
             return;
         }
         QWidget::keyPressEvent(event);
+    }
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::WindowBlocked && m_form) {
+            endSliderPresses(*m_form);
+        }
+        return QWidget::event(event);
     }
     void changeEvent(QEvent* event) override {
         QWidget::changeEvent(event);
@@ -361,8 +371,9 @@ protected:
         const model::MouseButton button = buttonOf(event->button());
         report<model::Slider>([&](auto& slider) { slider.userMouseUp(button); });
     }
-    // A disabled or hidden slider gets no release: the press ends here, from
-    // the event loop once the handler that disabled it has returned.
+    // A disabled or hidden slider (or one under a modal box) gets no
+    // release: the press ends here, from the event loop once the handler
+    // that disabled it has returned.
     void changeEvent(QEvent* event) override {
         QSlider::changeEvent(event);
         if (event->type() == QEvent::EnabledChange && !isEnabled()) {
@@ -374,7 +385,7 @@ protected:
         endPressesLater();
     }
 
-private:
+public:
     void endPressesLater() {
         QPointer<SliderWidget> self(this);
         QTimer::singleShot(0, this, [self] {
@@ -392,6 +403,16 @@ private:
         });
     }
 };
+
+void endSliderPresses(Form& form) {
+    for (Control* c : form.allControls()) {
+        if (c->kind() == ControlKind::Slider) {
+            if (auto* slider = dynamic_cast<SliderWidget*>(QtNative::widgetOf(*c))) {
+                slider->endPressesLater();
+            }
+        }
+    }
+}
 
 Qt::Alignment alignmentOf(model::TextAlign align) {
     switch (align) {
