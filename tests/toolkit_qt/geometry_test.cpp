@@ -48,19 +48,18 @@ std::optional<TextRoom> textRoom(const model::Control& c, QWidget& w) {
         opt.initFrom(&w);
         opt.text = button.text();
         const auto element = c.kind() == ControlKind::CommandButton ? QStyle::SE_PushButtonContents
-                             : c.kind() == ControlKind::CheckBox   ? QStyle::SE_CheckBoxContents
-                                                                    : QStyle::SE_RadioButtonContents;
+                             : c.kind() == ControlKind::CheckBox    ? QStyle::SE_CheckBoxContents
+                                                                 : QStyle::SE_RadioButtonContents;
         return TextRoom{style->subElementRect(element, &opt, &w),
                         fm.size(Qt::TextShowMnemonic, button.text())};
     }
     case ControlKind::Label: {
         auto& label = static_cast<QLabel&>(w);
         const QRect area = label.contentsRect();
-        const QSize text = label.wordWrap()
-                               ? fm.boundingRect(QRect(0, 0, area.width(), 100000),
-                                                 Qt::TextWordWrap, label.text())
-                                     .size()
-                               : fm.size(0, label.text());
+        const QSize text = label.wordWrap() ? fm.boundingRect(QRect(0, 0, area.width(), 100000),
+                                                              Qt::TextWordWrap, label.text())
+                                                  .size()
+                                            : fm.size(0, label.text());
         return TextRoom{area, text};
     }
     case ControlKind::TextBox: {
@@ -72,10 +71,10 @@ std::optional<TextRoom> textRoom(const model::Control& c, QWidget& w) {
         opt.initFrom(&w);
         opt.lineWidth = style->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, &w);
         // QLineEdit draws inside the contents less a margin of 2 and 1.
-        const QRect area = style->subElementRect(QStyle::SE_LineEditContents, &opt, &w)
-                               .adjusted(2, 1, -2, -1);
-        return TextRoom{area, fm.size(0, QString::fromStdString(
-                                             static_cast<const model::TextBox&>(c).text()))};
+        const QRect area =
+            style->subElementRect(QStyle::SE_LineEditContents, &opt, &w).adjusted(2, 1, -2, -1);
+        return TextRoom{
+            area, fm.size(0, QString::fromStdString(static_cast<const model::TextBox&>(c).text()))};
     }
     case ControlKind::ComboBox: {
         auto& combo = static_cast<QComboBox&>(w);
@@ -131,7 +130,8 @@ TEST(Geometry, EveryControlHoldsItsTextNothingOverlapsAndTheOrderIsKept) {
         // Where the layout put it, and inside its container.
         const auto placed = s.form->placed(*e.control);
         ASSERT_TRUE(placed) << name;
-        EXPECT_EQ(w->geometry(), QRect(placed->x, placed->y, placed->width, placed->height)) << name;
+        EXPECT_EQ(w->geometry(), QRect(placed->x, placed->y, placed->width, placed->height))
+            << name;
         EXPECT_TRUE(w->parentWidget()->rect().contains(w->geometry())) << name;
         // At least Qt's own least size for the widget; a push button's is
         // the style's taste for 80 pixels, not what its caption needs.
@@ -153,20 +153,23 @@ TEST(Geometry, EveryControlHoldsItsTextNothingOverlapsAndTheOrderIsKept) {
             }
             const QRect ra = at[a.control];
             const QRect rb = at[b.control];
-            EXPECT_FALSE(ra.intersects(rb)) << a.control->name() << " overlaps " << b.control->name();
+            EXPECT_FALSE(ra.intersects(rb))
+                << a.control->name() << " overlaps " << b.control->name();
             if (a.row == b.row && a.column + a.columnSpan <= b.column) {
-                EXPECT_LE(ra.x() + ra.width(), rb.x()) << a.control->name() << " / " << b.control->name();
+                EXPECT_LE(ra.x() + ra.width(), rb.x())
+                    << a.control->name() << " / " << b.control->name();
             }
             if (a.row + a.rowSpan <= b.row) {
-                EXPECT_LE(ra.y() + ra.height(), rb.y()) << a.control->name() << " / " << b.control->name();
+                EXPECT_LE(ra.y() + ra.height(), rb.y())
+                    << a.control->name() << " / " << b.control->name();
             }
         }
     }
 
     if (const QByteArray folder = qgetenv("GLAZOLAD_SCREENSHOTS"); !folder.isEmpty()) {
-        const QString path = QDir(QString::fromLocal8Bit(folder))
-                                 .filePath(QStringLiteral("sample_window_scale%1.png")
-                                               .arg(top->devicePixelRatio()));
+        const QString path =
+            QDir(QString::fromLocal8Bit(folder))
+                .filePath(QStringLiteral("sample_window_scale%1.png").arg(top->devicePixelRatio()));
         EXPECT_TRUE(top->grab().save(path)) << path.toStdString();
     }
 }

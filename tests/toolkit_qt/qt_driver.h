@@ -54,10 +54,10 @@ struct QtDriver {
     void click(model::Control& c) {
         QWidget* w = widget(c);
         // On the indicator of a check box or option, the middle of a button.
-        const QPoint at = c.kind() == model::ControlKind::CheckBox ||
-                                  c.kind() == model::ControlKind::OptionButton
-                              ? QPoint(8, w->height() / 2)
-                              : w->rect().center();
+        const QPoint at =
+            c.kind() == model::ControlKind::CheckBox || c.kind() == model::ControlKind::OptionButton
+                ? QPoint(8, w->height() / 2)
+                : w->rect().center();
         QTest::mouseClick(w, Qt::LeftButton, {}, at);
     }
     void type(model::TextBox& box, const std::string& text) {
@@ -69,7 +69,8 @@ struct QtDriver {
     void stepRight(model::Slider& slider) { QTest::keyClick(widget(slider), Qt::Key_Right); }
     void pick(model::ListBox& list, int index) {
         auto* q = widgetAs<QListWidget>(list);
-        QTest::mouseClick(q->viewport(), Qt::LeftButton, {}, q->visualItemRect(q->item(index)).center());
+        QTest::mouseClick(q->viewport(), Qt::LeftButton, {},
+                          q->visualItemRect(q->item(index)).center());
     }
 };
 

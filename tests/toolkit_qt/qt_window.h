@@ -56,8 +56,10 @@ struct QtWindow {
         }
         if constexpr (requires { c.Scroll; }) {
             c.Scroll.connect(record("Scroll"));
-            c.MouseDown.connect([this, &c](model::MouseButton) { events.push_back(c.name() + ".MouseDown"); });
-            c.MouseUp.connect([this, &c](model::MouseButton) { events.push_back(c.name() + ".MouseUp"); });
+            c.MouseDown.connect(
+                [this, &c](model::MouseButton) { events.push_back(c.name() + ".MouseDown"); });
+            c.MouseUp.connect(
+                [this, &c](model::MouseButton) { events.push_back(c.name() + ".MouseUp"); });
         }
         if constexpr (requires { c.LostFocus; }) {
             c.LostFocus.connect(record("LostFocus"));

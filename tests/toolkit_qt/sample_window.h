@@ -18,7 +18,8 @@ inline layout::Table buildSampleWindow(model::Form& form) {
     using layout::Entry;
     using namespace model;
     form.setCaption("Глазолад");
-    auto button = [&](const char* name, const char* caption, Frame* in = nullptr) -> CommandButton& {
+    auto button = [&](const char* name, const char* caption,
+                      Frame* in = nullptr) -> CommandButton& {
         auto& b = form.create<CommandButton>(name, in);
         b.setCaption(caption);
         return b;

@@ -29,15 +29,18 @@ int main(int argc, char** argv) {
     for (model::Control* c : form->allControls()) {
         const std::string name = c->name();
         if (auto* check = dynamic_cast<model::CheckBox*>(c)) {
-            check->Click.connect([say, name, check] { say(name + ".Click " + std::to_string(check->value())); });
+            check->Click.connect(
+                [say, name, check] { say(name + ".Click " + std::to_string(check->value())); });
         } else if (auto* option = dynamic_cast<model::OptionButton*>(c)) {
             option->Click.connect([say, name] { say(name + ".Click"); });
         } else if (auto* button = dynamic_cast<model::CommandButton*>(c)) {
             button->Click.connect([say, name] { say(name + ".Click"); });
         } else if (auto* slider = dynamic_cast<model::Slider*>(c)) {
-            slider->Scroll.connect([say, name, slider] { say(name + ".Scroll " + std::to_string(slider->value())); });
+            slider->Scroll.connect(
+                [say, name, slider] { say(name + ".Scroll " + std::to_string(slider->value())); });
         } else if (auto* combo = dynamic_cast<model::ComboBox*>(c)) {
-            combo->LostFocus.connect([say, name, combo] { say(name + ".LostFocus " + combo->text()); });
+            combo->LostFocus.connect(
+                [say, name, combo] { say(name + ".LostFocus " + combo->text()); });
         } else if (auto* list = dynamic_cast<model::ListBox*>(c)) {
             list->Click.connect([say, name, list] { say(name + ".Click " + list->text()); });
         }

@@ -47,9 +47,15 @@ TEST(NoEcho, WhatTheModelDrawsIsNeverReportedAndIsOnTheScreen) {
     help.setMultiLine(true);
     help.setReadOnly(true);
     list.addItems({"Абакан 91,43 53,72", "Москва 37,62 55,75"});
-    ASSERT_TRUE(w.show({{&check, 0, 0}, {&frame, 1, 0}, {&office, 0, 0}, {&lamp, 0, 1},
-                        {&field, 2, 0}, {&combo, 3, 0}, Entry(&list, 4, 0).withLines(3),
-                        Entry(&slider, 5, 0).withMinWidth(220), {&help, 6, 0}}));
+    ASSERT_TRUE(w.show({{&check, 0, 0},
+                        {&frame, 1, 0},
+                        {&office, 0, 0},
+                        {&lamp, 0, 1},
+                        {&field, 2, 0},
+                        {&combo, 3, 0},
+                        Entry(&list, 4, 0).withLines(3),
+                        Entry(&slider, 5, 0).withMinWidth(220),
+                        {&help, 6, 0}}));
     struct Case {
         const char* what;
         std::function<void()> set;
@@ -69,7 +75,11 @@ TEST(NoEcho, WhatTheModelDrawsIsNeverReportedAndIsOnTheScreen) {
          [&] { return !widgetAs<QRadioButton>(lamp)->isChecked(); }},
         {"text", [&] { field.setText("12"); },
          [&] { return widgetAs<QLineEdit>(field)->text() == "12"; }},
-        {"combo items", [&] { combo.addItem("500:1"); combo.addItem("600:1"); },
+        {"combo items",
+         [&] {
+             combo.addItem("500:1");
+             combo.addItem("600:1");
+         },
          [&] { return widgetAs<QComboBox>(combo)->count() == 2; }},
         {"combo text", [&] { combo.setText("Яркость"); },
          [&] { return widgetAs<QComboBox>(combo)->currentText() == "Яркость"; }},
@@ -77,7 +87,11 @@ TEST(NoEcho, WhatTheModelDrawsIsNeverReportedAndIsOnTheScreen) {
          [&] { return widgetAs<QListWidget>(list)->currentRow() == 1; }},
         {"list cleared", [&] { list.setListIndex(-1); },
          [&] { return widgetAs<QListWidget>(list)->selectedItems().isEmpty(); }},
-        {"slider range", [&] { slider.setRange(0, 200); slider.setSteps(1, 5); },
+        {"slider range",
+         [&] {
+             slider.setRange(0, 200);
+             slider.setSteps(1, 5);
+         },
          [&] { return widgetAs<QSlider>(slider)->maximum() == 200; }},
         {"slider value", [&] { slider.setValue(150); },
          [&] { return widgetAs<QSlider>(slider)->value() == 150; }},
@@ -291,7 +305,8 @@ struct OptionWindow : QtWindow {
         lamp.setCaption("Лампа");
     }
     ::testing::AssertionResult show() {
-        return QtWindow::show({{&frame, 0, 0}, {&office, 0, 0}, {&chandelier, 1, 0}, {&lamp, 2, 0}});
+        return QtWindow::show(
+            {{&frame, 0, 0}, {&office, 0, 0}, {&chandelier, 1, 0}, {&lamp, 2, 0}});
     }
     std::vector<bool> drawn() {
         std::vector<bool> out;

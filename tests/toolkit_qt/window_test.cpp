@@ -28,7 +28,8 @@ using model::TextBox;
 // A window like the settings window, in small, that counts its steps.
 class SmallForm : public Form {
 public:
-    SmallForm(model::Toolkit& toolkit, int& unloads) : Form(toolkit, "Settings_form"), m_unloads(unloads) {
+    SmallForm(model::Toolkit& toolkit, int& unloads)
+        : Form(toolkit, "Settings_form"), m_unloads(unloads) {
         setCaption("Настройки");
         setLayout({{&Text_persent, 0, 0}, {&Check_monitor_up, 1, 0}});
         Check_monitor_up.setCaption("Повышать контрастность каждые 3 месяца на:");
@@ -47,7 +48,8 @@ struct Program {
     QtNative native{"Глазолад"};
     model::Toolkit toolkit{native};
     int unloads = 0;
-    model::FormRef<SmallForm> settings{[this] { return std::make_unique<SmallForm>(toolkit, unloads); }};
+    model::FormRef<SmallForm> settings{
+        [this] { return std::make_unique<SmallForm>(toolkit, unloads); }};
 
     Program() { native.setToolkit(toolkit); }
     ~Program() { settle(); }
@@ -127,8 +129,7 @@ TEST(Window, PositionInTwipsAndTheStyle) {
     EXPECT_EQ(window(form)->windowType(), Qt::Tool);
     EXPECT_FALSE(window(form)->windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_EQ(window(form)->minimumSize(), window(form)->maximumSize());
-    EXPECT_EQ(window(form)->size(),
-              QSize(form.clientSize().width, form.clientSize().height));
+    EXPECT_EQ(window(form)->size(), QSize(form.clientSize().width, form.clientSize().height));
     EXPECT_EQ(window(form)->windowTitle(), "Настройки");
 
     form.setFormStyle({.fixedBorder = false, .minimizeButton = true, .inTaskbar = true});
@@ -145,9 +146,11 @@ TEST(Window, ALongerCaptionWidensTheWindow) {
     form.show();
     settle();
     const int before = window(form)->width();
-    form.Check_monitor_up.setCaption("Повышать контрастность каждые 3 месяца на столько процентов:");
+    form.Check_monitor_up.setCaption(
+        "Повышать контрастность каждые 3 месяца на столько процентов:");
     EXPECT_GT(window(form)->width(), before);
-    EXPECT_GE(widget(form.Check_monitor_up)->width(), widget(form.Check_monitor_up)->sizeHint().width());
+    EXPECT_GE(widget(form.Check_monitor_up)->width(),
+              widget(form.Check_monitor_up)->sizeHint().width());
 }
 
 TEST(Window, AClickOnTheDisabledOpenerBringsTheOpenWindowToTheFront) {

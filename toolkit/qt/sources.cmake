@@ -4,4 +4,5 @@ target_link_libraries(glazolad_toolkit_qt PUBLIC glazolad_toolkit_model Qt6::Wid
 target_sources(glazolad_toolkit_qt PRIVATE
   toolkit/qt/qt_native.cpp
   toolkit/qt/qt_native.h
+  toolkit/qt/widgets.h
 )
