@@ -1,6 +1,7 @@
 # Sources of the platform/ folder: services without Qt.
 target_sources(glazolad_platform PRIVATE
   platform/display_x11.cpp
+  platform/gamma_resample.cpp
   platform/xcb_connection.cpp
   platform/guardian.cpp
   platform/gamma_support_linux.cpp

@@ -19,6 +19,7 @@ test_packages=(
   poppler-utils python3
   desktop-file-utils libglib2.0-bin x11-xkb-utils
   redshift libxcb-record0-dev linux-perf
+  g++-mingw-w64-x86-64-posix wine wine64 xserver-xorg-core xserver-xorg-video-dummy libxxf86vm-dev
 )
 
 want=("${run_packages[@]}")

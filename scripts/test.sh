@@ -2,7 +2,8 @@
 # Builds Глазолад and runs every test: the unit and widget tests, the same
 # under AddressSanitizer and UndefinedBehaviorSanitizer, the X11 tests and the
 # end-to-end runs of the real program on a virtual display (Xvfb), and the
-# fuzz targets for a bounded time. Installs what it needs; safe to run again.
+# fuzz targets for a bounded time, then the Windows files (scripts/test_windows.sh).
+# Installs what it needs; safe to run again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -46,3 +47,6 @@ fi
 
 echo "== Тесты"
 ctest --test-dir build/test --output-on-failure -j"$jobs"
+
+echo "== Файлы для Windows: сборка mingw-w64 и проверка под Wine"
+scripts/test_windows.sh build/test
