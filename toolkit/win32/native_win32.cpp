@@ -14,6 +14,7 @@
 
 #include <commctrl.h>
 #include <uxtheme.h>
+#include <vssym32.h>
 
 #include <algorithm>
 #include <cmath>
@@ -100,6 +101,14 @@ COLORREF colorOf(const model::Color& c) {
     return RGB(c.red, c.green, c.blue);
 }
 
+// The system's link colour, unless it is too light to read on the face
+// colour (Wine's default theme gives a pale one): then the usual blue.
+COLORREF linkColor() {
+    const COLORREF hot = GetSysColor(COLOR_HOTLIGHT);
+    const int light = 299 * GetRValue(hot) + 587 * GetGValue(hot) + 114 * GetBValue(hot);
+    return light > 128 * 1000 ? RGB(0, 102, 204) : hot;
+}
+
 void registerClass(HINSTANCE instance, const wchar_t* name, WNDPROC proc, UINT style,
                    HBRUSH background) {
     WNDCLASSEXW existing{};
@@ -148,7 +157,6 @@ struct Win32Native::ControlWindow {
     Control* control = nullptr;
     HWND hwnd = nullptr;
     HWND edit = nullptr;     // a combo box's edit field
-    HWND groupBox = nullptr; // a bordered frame's group box
     int id = 0;
     int comboBorder = 0; // a combo box's field height beyond its text's
     bool unthemed = false;
@@ -700,7 +708,7 @@ void Win32Native::makeNativeControl(ControlWindow& cw) {
         break;
     case ControlKind::Slider:
         cls = TRACKBAR_CLASSW;
-        style |= TBS_HORZ | TBS_BOTH | TBS_NOTICKS;
+        style |= TBS_HORZ | TBS_BOTH | TBS_NOTICKS | TBS_FIXEDLENGTH;
         break;
     case ControlKind::Timer:
         return;
@@ -727,13 +735,6 @@ void Win32Native::makeNativeControl(ControlWindow& cw) {
             SetWindowSubclass(cw.edit, controlProc, 1, reinterpret_cast<DWORD_PTR>(&cw));
         }
     }
-    if (c.kind() == ControlKind::Frame && static_cast<const model::Frame&>(c).border()) {
-        cw.groupBox = CreateWindowExW(0, WC_BUTTONW, L"",
-                                      WS_CHILD | WS_VISIBLE | BS_GROUPBOX | WS_CLIPSIBLINGS, 0, 0,
-                                      cw.rect.width, cw.rect.height, cw.hwnd, nullptr, m_instance,
-                                      nullptr);
-        SetWindowPos(cw.groupBox, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    }
 }
 
 void Win32Native::applyAll(ControlWindow& cw) {
@@ -754,6 +755,10 @@ void Win32Native::applyFont(ControlWindow& cw) {
         c.kind() == ControlKind::Label && static_cast<const model::Label&>(c).link();
     const HFONT f = font(c.font(), dpi, link);
     SendMessageW(cw.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(f), TRUE);
+    if (c.kind() == ControlKind::Slider) {
+        // The thumb at the window's resolution (the trackbar keeps 96 dpi's).
+        SendMessageW(cw.hwnd, TBM_SETTHUMBLENGTH, static_cast<WPARAM>(scaledTo(18, dpi)), 0);
+    }
     if (c.kind() == ControlKind::ComboBox) {
         // The field's height beyond its text, for chrome(): the combo box
         // sizes its field from its font.
@@ -946,17 +951,10 @@ void Win32Native::applyAppearance(ControlWindow& cw) {
         break;
     }
     case ControlKind::Frame: {
-        const bool border = static_cast<const model::Frame&>(c).border();
-        if (border && !cw.groupBox) {
-            cw.groupBox = CreateWindowExW(0, WC_BUTTONW, L"",
-                                          WS_CHILD | WS_VISIBLE | BS_GROUPBOX | WS_CLIPSIBLINGS, 0,
-                                          0, cw.rect.width, cw.rect.height, cw.hwnd, nullptr,
-                                          m_instance, nullptr);
-            SetWindowPos(cw.groupBox, HWND_BOTTOM, 0, 0, 0, 0,
-                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        } else if (!border && cw.groupBox) {
-            DestroyWindow(cw.groupBox);
-            cw.groupBox = nullptr;
+        if (static_cast<const model::Frame&>(c).border()) {
+            SetPropW(cw.hwnd, L"GlazoladBorder", reinterpret_cast<HANDLE>(1));
+        } else {
+            RemovePropW(cw.hwnd, L"GlazoladBorder");
         }
         break;
     }
@@ -1039,9 +1037,6 @@ void Win32Native::place(Control& control, const model::Rect& rect) {
     }
     SetWindowPos(cw->hwnd, nullptr, rect.x, rect.y, rect.width, height,
                  SWP_NOZORDER | SWP_NOACTIVATE);
-    if (cw->groupBox) {
-        SetWindowPos(cw->groupBox, HWND_BOTTOM, 0, 0, rect.width, rect.height, SWP_NOACTIVATE);
-    }
     --m_applying;
 }
 
@@ -1153,7 +1148,7 @@ bool Win32Native::onControlNotice(UINT message, WPARAM wParam, LPARAM lParam, LR
             return false;
         }
         const auto dc = reinterpret_cast<HDC>(wParam);
-        SetTextColor(dc, c.foreColor() ? colorOf(*c.foreColor()) : GetSysColor(COLOR_HOTLIGHT));
+        SetTextColor(dc, c.foreColor() ? colorOf(*c.foreColor()) : linkColor());
         SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
         *result = reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
         return true;
@@ -1188,6 +1183,12 @@ LRESULT Win32Native::onFormMessage(FormWindow& fw, UINT message, WPARAM wParam, 
             return result;
         }
         break;
+    case WM_PRINTCLIENT: {
+        RECT r{};
+        GetClientRect(hwnd, &r);
+        FillRect(reinterpret_cast<HDC>(wParam), &r, GetSysColorBrush(COLOR_BTNFACE));
+        return 0;
+    }
     case WM_CLOSE:
         // The model unloads the window, or refuses.
         fw.form->userClose();
@@ -1240,8 +1241,48 @@ LRESULT Win32Native::onFormMessage(FormWindow& fw, UINT message, WPARAM wParam, 
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
+namespace {
+
+// A panel's face, and a bordered one's group box line, as the theme draws
+// a group box (the etched edge without a theme).
+void paintPanel(HWND hwnd, HDC dc) {
+    RECT r{};
+    GetClientRect(hwnd, &r);
+    FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
+    if (!GetPropW(hwnd, L"GlazoladBorder")) {
+        return;
+    }
+    if (HTHEME theme = OpenThemeData(hwnd, L"BUTTON")) {
+        DrawThemeBackground(theme, dc, BP_GROUPBOX, GBS_NORMAL, &r, nullptr);
+        CloseThemeData(theme);
+    } else {
+        DrawEdge(dc, &r, EDGE_ETCHED, BF_RECT);
+    }
+}
+
+} // namespace
+
 LRESULT CALLBACK Win32Native::panelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
+    case WM_ERASEBKGND:
+        return 1; // all in WM_PAINT
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        paintPanel(hwnd, dc);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_PRINTCLIENT:
+        // Themed controls draw their parent's face behind them with it.
+        paintPanel(hwnd, reinterpret_cast<HDC>(wParam));
+        return 0;
+    case WM_SIZE:
+        InvalidateRect(hwnd, nullptr, FALSE);
+        break;
+    case WM_NCDESTROY:
+        RemovePropW(hwnd, L"GlazoladBorder");
+        break;
     case WM_COMMAND:
     case WM_NOTIFY:
     case WM_HSCROLL:
