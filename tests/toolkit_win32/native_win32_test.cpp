@@ -210,6 +210,40 @@ TEST_F(Win32Window, OptionButtonsAreKeptByTheModelAndTheArrowKeysSelect) {
     EXPECT_EQ(take(), Raised{});
 }
 
+TEST_F(Win32Window, TheCloseBoxUnloadsAndAWindowShownOverItsOpenerOutlivesIt) {
+    auto& ok = make<CommandButton>("Command_ok");
+    ok.setCaption("ОК");
+    form->setLayout({{&ok, 0, 0}});
+    show();
+    Form child(toolkit, "Correct_form");
+    auto& amount = child.create<TextBox>("Text_amount");
+    child.setLayout({{&amount, 0, 0}});
+    child.showOver(*form);
+    driver.settle();
+    const HWND childWindow = driver.layer.windowOf(child);
+    ASSERT_NE(childWindow, nullptr);
+    EXPECT_EQ(GetWindow(childWindow, GW_OWNER), driver.layer.windowOf(*form));
+    // Refused while the window is disabled.
+    form->setEnabled(false);
+    PostMessageW(driver.layer.windowOf(*form), WM_CLOSE, 0, 0);
+    driver.settle();
+    EXPECT_FALSE(form->isUnloaded());
+    form->setEnabled(true);
+    // The opener closed first: its window goes, the one it owned stays.
+    int unloads = 0;
+    form->Unloaded.connect([&] { ++unloads; });
+    const HWND opener = driver.layer.windowOf(*form);
+    PostMessageW(opener, WM_CLOSE, 0, 0);
+    driver.settle();
+    EXPECT_TRUE(form->isUnloaded());
+    EXPECT_EQ(unloads, 1);
+    EXPECT_FALSE(IsWindow(opener));
+    EXPECT_TRUE(IsWindow(childWindow));
+    EXPECT_TRUE(IsWindowVisible(childWindow));
+    driver.type(amount, "7");
+    EXPECT_EQ(amount.text(), "7");
+}
+
 TEST_F(Win32Window, AListShowsItsItemsInTheOrderAdded) {
     auto& list = make<ListBox>("List_cities");
     const std::vector<std::string> cities = {"Южно-Сахалинск 142,73 46,95", "Абакан 91,43 53,72",
