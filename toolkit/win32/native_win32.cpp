@@ -1361,9 +1361,12 @@ LRESULT Win32Native::onControlMessage(ControlWindow& cw, HWND hwnd, UINT message
         break;
     case WM_KEYDOWN:
     case WM_CHAR:
-        // An edit field's Escape would close its window or press IDCANCEL.
+        // An edit field's Escape would close its window or press IDCANCEL;
+        // a combo box's open list still closes on it.
         if (wParam == VK_ESCAPE &&
-            (c.kind() == ControlKind::TextBox || c.kind() == ControlKind::ComboBox)) {
+            (c.kind() == ControlKind::TextBox ||
+             (c.kind() == ControlKind::ComboBox &&
+              !SendMessageW(cw.hwnd, CB_GETDROPPEDSTATE, 0, 0)))) {
             return 0;
         }
         break;
