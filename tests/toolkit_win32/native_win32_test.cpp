@@ -62,9 +62,9 @@ struct Win32Window : public ::testing::Test {
         return std::exchange(events, {});
     }
     HWND hwnd(const Control& c) { return driver.layer.handleOf(c); }
-    // Waits, delivering messages, until done() or two seconds have passed.
-    bool pumpUntil(const std::function<bool()>& done) {
-        const DWORD until = GetTickCount() + 2000;
+    // Waits, delivering messages, until done() or `ms` have passed.
+    bool pumpUntil(const std::function<bool()>& done, DWORD ms = 2000) {
+        const DWORD until = GetTickCount() + ms;
         while (!done()) {
             if (GetTickCount() > until) {
                 return false;
@@ -242,6 +242,44 @@ TEST_F(Win32Window, TheCloseBoxUnloadsAndAWindowShownOverItsOpenerOutlivesIt) {
     EXPECT_TRUE(IsWindowVisible(childWindow));
     driver.type(amount, "7");
     EXPECT_EQ(amount.text(), "7");
+}
+
+// A click of the system's own mouse (SendInput), routed by the system to the
+// window under the pointer.
+void mouseClickAt(HWND hwnd, POINT client) {
+    ClientToScreen(hwnd, &client);
+    SetCursorPos(client.x, client.y);
+    INPUT input[2] = {};
+    input[0].type = INPUT_MOUSE;
+    input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    input[1].type = INPUT_MOUSE;
+    input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(2, input, sizeof(INPUT));
+}
+
+TEST_F(Win32Window, TheSystemsMouseReachesAnEnabledOptionAndNotADisabledOne) {
+    auto& manual = make<OptionButton>("Option_manual_mode");
+    auto& automatic = make<OptionButton>("Option_automatic_mode");
+    manual.setCaption("Ручной");
+    automatic.setCaption("Автоматический");
+    form->setLayout({{&manual, 0, 0}, {&automatic, 1, 0}});
+    form->setLeftTwips(1500);
+    form->setTopTwips(1500);
+    show();
+    RECT r{};
+    GetClientRect(hwnd(automatic), &r);
+    automatic.setEnabled(false);
+    driver.settle();
+    EXPECT_FALSE(IsWindowEnabled(hwnd(automatic)));
+    mouseClickAt(hwnd(automatic), {8, r.bottom / 2});
+    pumpUntil([] { return false; }, 150); // the press delivered: nothing came of it
+    EXPECT_EQ(take(), Raised{});
+    automatic.setEnabled(true);
+    driver.settle();
+    mouseClickAt(hwnd(automatic), {8, r.bottom / 2});
+    EXPECT_TRUE(pumpUntil([&] { return automatic.value(); }));
+    EXPECT_EQ(take(), (Raised{"Option_automatic_mode.Click"}));
+    EXPECT_EQ(SendMessageW(hwnd(automatic), BM_GETCHECK, 0, 0), BST_CHECKED);
 }
 
 TEST_F(Win32Window, AListShowsItsItemsInTheOrderAdded) {
