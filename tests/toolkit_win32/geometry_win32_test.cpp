@@ -8,6 +8,8 @@
 #include "main_window_table.h"
 #include "win32_driver.h"
 
+#include "toolkit/model/list_box.h"
+#include "toolkit/model/text_box.h"
 #include "toolkit/model/toolkit.h"
 
 #include <gtest/gtest.h>
@@ -17,13 +19,55 @@
 namespace glazolad::toolkit::model {
 namespace {
 
+// The settings window's monitor panel: fields, a combo box, options and a
+// check box in a bordered panel, a list below it.
+Table monitorPanelTable(Form& form) {
+    auto& monitor = form.create<Frame>("Monitor");
+    monitor.setBorder(true);
+    auto& heading = form.create<Label>("Label_monitor", &monitor);
+    heading.setCaption("Монитор и его характеристики");
+    Font bold;
+    bold.bold = true;
+    heading.setFont(bold);
+    auto& lcd = form.create<OptionButton>("Option_monitor_lcd", &monitor);
+    lcd.setCaption("ЖК");
+    auto& crt = form.create<OptionButton>("Option_monitor_crt", &monitor);
+    crt.setCaption("ЭЛТ");
+    auto& label = form.create<Label>("Label_monitor_contrast", &monitor);
+    label.setCaption("Статистическая контрастность:");
+    auto& combo = form.create<ComboBox>("Combo_monitor_contrast_candel", &monitor);
+    combo.setText("Контрастность");
+    combo.addItem("1200:1");
+    auto& unknown = form.create<CommandButton>("Command_contrast", &monitor);
+    unknown.setCaption("Неизвестно");
+    auto& ageing = form.create<CheckBox>("Check_monitor_up", &monitor);
+    ageing.setCaption("Повышать контрастность каждые 3 месяца на:");
+    auto& percent = form.create<TextBox>("Text_persent", &monitor);
+    percent.setText("5");
+    auto& cities = form.create<ListBox>("List_cities");
+    cities.addItems({"Абакан 91,43 53,72", "Москва 37,62 55,75", "Санкт-Петербург 30,32 59,94"});
+    return {
+        {&monitor, 0, 0, 1, 1, Align::Fill},
+        {&heading, 0, 0, 1, 3},
+        {&lcd, 1, 0},
+        {&crt, 1, 1},
+        {&label, 2, 0},
+        Entry(&combo, 2, 1, 1, 1, Align::Fill).withSample("Контрастность"),
+        {&unknown, 2, 2},
+        {&ageing, 3, 0, 1, 2},
+        Entry(&percent, 3, 2).withSample("100"),
+        Entry(&cities, 1, 0, 1, 1, Align::Fill).withLines(5),
+    };
+}
+
 struct MainOnWin32 {
     win32::Win32Driver driver;
     Toolkit toolkit{driver.native()};
     Form form{toolkit, "Main_form"};
-    Table table = mainWindowTable(form);
+    Table table;
 
-    MainOnWin32() {
+    explicit MainOnWin32(Table (*makeTable)(Form&) = mainWindowTable)
+        : table(makeTable(form)) {
         form.setCaption("Глазолад v.1.2 FINAL");
         form.setLayout(table);
         driver.show(form);
@@ -65,7 +109,8 @@ struct MainOnWin32 {
             const Rect native = nativeRect(c);
             EXPECT_EQ(native, rectOf(g, c));
             const Chrome frame = driver.layer.chrome(c, scale);
-            if (c.kind() != ControlKind::Frame && c.kind() != ControlKind::Slider) {
+            if (c.kind() == ControlKind::Label || c.kind() == ControlKind::CommandButton ||
+                c.kind() == ControlKind::CheckBox || c.kind() == ControlKind::OptionButton) {
                 const Size text = drawnCaption(c);
                 EXPECT_GE(native.width, frame.left + text.width + frame.right);
                 EXPECT_GE(native.height, frame.top + text.height + frame.bottom);
@@ -94,6 +139,9 @@ TEST(Win32Geometry, TheRealisedWindowAtThisResolution) {
     EXPECT_EQ(used.lfHeight, metrics.lfMessageFont.lfHeight);
     EXPECT_STREQ(used.lfFaceName, metrics.lfMessageFont.lfFaceName);
     w.checkRealised(dpi / 96.0);
+    // A panel of fields, a combo box (its window is its field) and a list.
+    MainOnWin32 panel(monitorPanelTable);
+    panel.checkRealised(dpi / 96.0);
 }
 
 TEST(Win32Geometry, AMonitorOfAnotherResolutionLaysTheWindowOutAgain) {

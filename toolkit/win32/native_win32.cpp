@@ -158,7 +158,8 @@ struct Win32Native::ControlWindow {
     HWND hwnd = nullptr;
     HWND edit = nullptr;     // a combo box's edit field
     int id = 0;
-    int comboBorder = 0; // a combo box's field height beyond its text's
+    int comboBorder = 0;  // a combo box's field height beyond its text's
+    int comboItemGap = 0; // a combo box's field height beyond its item height
     bool unthemed = false;
     model::Rect rect;
 };
@@ -769,8 +770,8 @@ void Win32Native::applyFont(ControlWindow& cw) {
         TEXTMETRICW tm{};
         GetTextMetricsW(m_measure, &tm);
         const int field = r.bottom - r.top;
-        cw.comboBorder = std::max(field - item, 2 * GetSystemMetricsForDpi(SM_CYEDGE, dpi)) +
-                         std::max(0, item - static_cast<int>(tm.tmHeight));
+        cw.comboBorder = std::max(field - static_cast<int>(tm.tmHeight), 0);
+        cw.comboItemGap = std::max(field - item, 0);
     }
 }
 
@@ -1028,15 +1029,28 @@ void Win32Native::place(Control& control, const model::Rect& rect) {
     int height = rect.height;
     if (control.kind() == ControlKind::ComboBox) {
         // A drop-down combo box's window is its field; the height given is
-        // the field with its dropped list. The field takes the layout's
-        // height through its item height.
-        const int item = std::max(1, rect.height - cw->comboBorder);
-        SendMessageW(cw->hwnd, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), item);
+        // the field with its dropped list.
         const auto listItem = static_cast<int>(SendMessageW(cw->hwnd, CB_GETITEMHEIGHT, 0, 0));
         height = rect.height + std::max(1, listItem) * kComboListItems + 2;
     }
     SetWindowPos(cw->hwnd, nullptr, rect.x, rect.y, rect.width, height,
                  SWP_NOZORDER | SWP_NOACTIVATE);
+    if (control.kind() == ControlKind::ComboBox) {
+        // The field takes the layout's height through its item height; the
+        // field's frame around the item is read back, not assumed.
+        int item = std::max(1, rect.height - cw->comboItemGap);
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            SendMessageW(cw->hwnd, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), item);
+            RECT field{};
+            GetWindowRect(cw->hwnd, &field);
+            const int got = field.bottom - field.top;
+            if (got == rect.height) {
+                break;
+            }
+            item = std::max(1, item + rect.height - got);
+        }
+        cw->comboItemGap = std::max(0, rect.height - item);
+    }
     --m_applying;
 }
 
