@@ -48,6 +48,7 @@ unset DISPLAY WAYLAND_DISPLAY
 cleanup() {
   "$wineserver" -k 2>/dev/null || true
   stop_dummy_xorg
+  stop_xvfb 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -67,6 +68,14 @@ if [ "$bench" = yes ]; then
   echo "== Xorg с драйвером dummy на $DISPLAY"
 fi
 
+# The window toolkit's Win32 tests draw real windows: on the bench's server,
+# or on an Xvfb of their own when the bench has none.
+if [ -z "${DISPLAY:-}" ] && command -v Xvfb >/dev/null && command -v xdpyinfo >/dev/null; then
+  . scripts/xvfb.sh
+  start_xvfb
+  echo "== Xvfb для окон Win32 на $DISPLAY"
+fi
+
 echo "== Wine: новый префикс"
 # One server for the whole run, kept until the end: the first program then
 # starts in well under a second, the later ones in a few milliseconds.
@@ -75,7 +84,25 @@ mkdir -p "$WINEPREFIX"
 "$wine" wineboot -i >/dev/null 2>&1
 
 echo "== Тесты ядер и служб Windows под Wine"
-ctest --test-dir "$windows" --output-on-failure -j4
+if [ -n "${DISPLAY:-}" ]; then
+  # No window manager runs on these servers: the toolkit's test windows are
+  # unmanaged, so hiding one does not wait two seconds for a manager's answer.
+  for program in toolkit_win32_tests toolkit_win32_geometry toolkit_win32_showcase; do
+    "$wine" reg add "HKCU\\Software\\Wine\\AppDefaults\\$program.exe\\X11 Driver" \
+      /v Managed /d N /f >/dev/null 2>&1
+  done
+  # Wine's desktop kept up meanwhile: each test program would bring it up
+  # anew, seconds each.
+  "$wine" "$windows/tests/win32/win32_bench_tool.exe" stay >"$work/desktop.out" 2>&1 &
+  desktop=$!
+  wait_for_line "$work/desktop.out" ready || true
+  ctest --test-dir "$windows" --output-on-failure -j4
+  kill "$desktop" 2>/dev/null || true
+  wait "$desktop" 2>/dev/null || true
+else
+  echo "== Windows: ПРОПУЩЕНО — окна Win32 (нет X-дисплея: пакет xvfb)"
+  ctest --test-dir "$windows" --output-on-failure -j4 -E '^toolkit_win32'
+fi
 
 echo "== glazolad-probe.exe против glazolad-probe для Linux"
 python3 tests/win32/probe_requests.py >"$work/requests"

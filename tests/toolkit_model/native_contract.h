@@ -72,6 +72,7 @@ using Raised = std::vector<std::string>;
 TYPED_TEST_P(NativeContract, CheckBoxClick) {
     auto& box = this->template make<CheckBox>("Check_monitor_up");
     box.setCaption("Повышать контрастность каждые 3 месяца на:");
+    this->form->setLayout({{&box, 0, 0}});
     this->show();
     this->driver.click(box);
     EXPECT_EQ(this->take(), (Raised{"Check_monitor_up.Click"}));
