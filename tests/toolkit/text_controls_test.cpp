@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace glazolad::toolkit {
@@ -183,6 +184,43 @@ TEST(ComboBox, TypingIsNotCompletedAndReturnAddsNothing) {
     QTest::keyClick(&w.combo, Qt::Key_Return);
     EXPECT_EQ(w.combo.text(), "450");
     EXPECT_EQ(w.combo.count(), 3);
+}
+
+TEST(ComboBox, EveryChangeOfTextOrTagIsTakenOnceAndNothingElseCounts) {
+    ComboWindow w;
+    w.combo.setText("Яркость");
+    ASSERT_TRUE(showActive(w.window));
+    w.combo.setFocus();
+    EXPECT_TRUE(w.combo.takeChange()); // a new combo box counts as changed
+    EXPECT_FALSE(w.combo.takeChange());
+
+    struct Case {
+        const char* what;
+        std::function<void(ComboBox&)> act;
+        bool changed;
+    };
+    const std::vector<Case> cases = {
+        {"text set by code", [](ComboBox& c) { c.setText("300:1"); }, true},
+        {"the same text again", [](ComboBox& c) { c.setText("300:1"); }, false},
+        {"an item added", [](ComboBox& c) { c.addItem("400:1"); }, false},
+        {"a second item", [](ComboBox& c) { c.addItem("450:1"); }, false},
+        {"an item picked", [](ComboBox& c) { c.setCurrentIndex(1); }, true},
+        {"a key typed", [](ComboBox& c) { QTest::keyClicks(&c, "0"); }, true},
+        {"a key that changes nothing", [](ComboBox& c) { QTest::keyClick(&c, Qt::Key_Home); },
+         false},
+        {"tag set by code", [](ComboBox& c) { c.setTag("450:10"); }, true},
+        {"the same tag again", [](ComboBox& c) { c.setTag("450:10"); }, false},
+        {"tag emptied", [](ComboBox& c) { c.setTag(QString()); }, true},
+        {"list and text cleared", [](ComboBox& c) { c.clear(); }, true},
+        {"an empty list cleared", [](ComboBox& c) { c.clear(); }, false},
+        {"enabled state changed", [](ComboBox& c) { c.setEnabled(false); }, false},
+    };
+    for (const Case& c : cases) {
+        c.act(w.combo);
+        EXPECT_EQ(w.combo.takeChange(), c.changed) << c.what;
+        EXPECT_FALSE(w.combo.takeChange()) << c.what << ", taken a second time";
+    }
+    EXPECT_EQ(w.combo.text(), "");
 }
 
 TEST(ComboBox, LostFocusOnlyWhenTheFocusMovesToAnotherControl) {
