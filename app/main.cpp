@@ -98,12 +98,13 @@ int main(int argc, char** argv) {
     bool starting = true;
     bool endWhileStarting = false;
     auto end = [&program, &starting, &endWhileStarting] {
-        if (starting) {
+        auto* main = program.Main_form.existing();
+        if (starting || (main && main->startFinishing())) {
             endWhileStarting = true;
             QCoreApplication::exit(0);
             return;
         }
-        if (auto* main = program.Main_form.existing()) {
+        if (main) {
             main->unload();
         }
     };
@@ -137,6 +138,10 @@ int main(int argc, char** argv) {
         main.unload();
     }
     const int result = main.isUnloaded() ? 0 : app.exec();
+    // An end asked for while the rest of the start ran after the first paint.
+    if (endWhileStarting && !main.isUnloaded()) {
+        main.unload();
+    }
     // The unload step has put the neutral ramp back: the guardian may go.
     guardian.finished();
     return result;

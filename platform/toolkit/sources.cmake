@@ -1,5 +1,7 @@
 # Sources of platform/toolkit/: the window helpers over Qt widgets.
 target_sources(glazolad_toolkit PRIVATE
+  platform/toolkit/after_first_paint.cpp
+  platform/toolkit/after_first_paint.h
   platform/toolkit/buttons.cpp
   platform/toolkit/buttons.h
   platform/toolkit/combo_box.cpp
