@@ -15,6 +15,7 @@
 #include "platform/settings_location.h"
 #include "platform/speaker_x11.h"
 #include "platform/time_zone_bias_linux.h"
+#include "platform/toolkit/cursor_blink.h"
 #include "ui/main_form.h"
 #include "ui/program.h"
 #include "ui/program_icon.h"
@@ -68,6 +69,9 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setApplicationName("glazolad");
     QApplication::setWindowIcon(glazolad::ui::programIcon());
+    // A settings window left open with a field focused costs no wake-ups of
+    // a blinking cursor once the user has left it alone for a while.
+    glazolad::toolkit::CursorBlinkTimeout cursorBlink(10000);
 
     glazolad::X11Display display;
     // Loads the neutral ramp should this process end without its unload step

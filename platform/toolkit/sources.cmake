@@ -6,6 +6,8 @@ target_sources(glazolad_toolkit PRIVATE
   platform/toolkit/buttons.h
   platform/toolkit/combo_box.cpp
   platform/toolkit/combo_box.h
+  platform/toolkit/cursor_blink.cpp
+  platform/toolkit/cursor_blink.h
   platform/toolkit/control.cpp
   platform/toolkit/control.h
   platform/toolkit/form.cpp

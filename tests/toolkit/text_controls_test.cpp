@@ -1,9 +1,11 @@
 #include "platform/toolkit/buttons.h"
 #include "platform/toolkit/combo_box.h"
+#include "platform/toolkit/cursor_blink.h"
 #include "platform/toolkit/text_box.h"
 
 #include "widget_helpers.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -266,6 +268,60 @@ TEST(TextBox, LostFocusOnlyWhenTheFocusMovesToAnotherControl) {
     EXPECT_EQ(w.textLost, 0);
     QTest::mouseClick(&w.other, Qt::LeftButton);
     EXPECT_EQ(w.textLost, 1);
+}
+
+} // namespace
+} // namespace glazolad::toolkit
+
+namespace glazolad::toolkit {
+namespace {
+
+TEST(CursorBlinkTimeout, CursorsStopBlinkingAfterTheTimeoutAndInputMakesThemBlinkAgain) {
+    QApplication::setCursorFlashTime(1000);
+    {
+        ComboWindow w;
+        ASSERT_TRUE(showActive(w.window));
+        CursorBlinkTimeout timeout(10000);
+        EXPECT_TRUE(timeout.blinking());
+        timeout.stopBlinking(); // the timeout's end
+        EXPECT_FALSE(timeout.blinking());
+        EXPECT_EQ(QApplication::cursorFlashTime(), 0);
+
+        struct Case {
+            const char* what;
+            std::function<void()> act;
+            bool blinks;
+        };
+        const std::vector<Case> cases = {
+            {"a repaint", [&] { w.text.repaint(); }, false},
+            {"a text set by code", [&] { w.text.setText("55,75"); }, false},
+            {"a key press", [&] { QTest::keyClick(&w.text, Qt::Key_End); }, true},
+            {"a click", [&] { QTest::mouseClick(&w.other, Qt::LeftButton); }, true},
+            {"a focus change", [&] { w.combo.setFocus(); }, true},
+        };
+        for (const Case& c : cases) {
+            timeout.stopBlinking();
+            c.act();
+            EXPECT_EQ(timeout.blinking(), c.blinks) << c.what;
+            if (c.blinks) {
+                EXPECT_EQ(QApplication::cursorFlashTime(), 1000) << c.what;
+            }
+        }
+        timeout.stopBlinking();
+    }
+    // Gone, it leaves the desktop's blinking as it found it.
+    EXPECT_EQ(QApplication::cursorFlashTime(), 1000);
+
+    // A desktop that asks for no blinking keeps it so.
+    QApplication::setCursorFlashTime(0);
+    {
+        ComboWindow w;
+        CursorBlinkTimeout timeout(10000);
+        QTest::keyClick(&w.text, Qt::Key_End);
+        EXPECT_FALSE(timeout.blinking());
+    }
+    EXPECT_EQ(QApplication::cursorFlashTime(), 0);
+    QApplication::setCursorFlashTime(1000);
 }
 
 } // namespace
