@@ -26,6 +26,7 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
 
 namespace {
@@ -138,6 +139,9 @@ int main(int argc, char** argv) {
     QObject::connect(
         &main, &glazolad::toolkit::Form::unloaded, &app, [] { QCoreApplication::exit(0); },
         Qt::DirectConnection);
+    // What only the start needed (the settings file's texts read again and
+    // again, the windows' first layouts) goes back to the system.
+    QObject::connect(&main, &glazolad::ui::MainForm::startFinished, &app, [] { malloc_trim(0); });
     if (endWhileStarting) {
         main.unload();
     }

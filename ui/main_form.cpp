@@ -360,12 +360,12 @@ void MainForm::restOfStart() {
     m_program.Choose_city_form.get();
 
     std::error_code error;
-    if (std::filesystem::exists(m_program.values.INI_Path, error)) {
-        return;
+    if (!std::filesystem::exists(m_program.values.INI_Path, error)) {
+        Command_help_Click();
+        show();
+        cTray_OnIcon(2);
     }
-    Command_help_Click();
-    show();
-    cTray_OnIcon(2);
+    emit startFinished();
 }
 
 bool MainForm::startFinishing() const {

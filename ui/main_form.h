@@ -119,6 +119,12 @@ public:
     // Whether finishStart is running (it may be waiting in a message box).
     bool startFinishing() const;
 
+signals:
+    // The rest of the start has run.
+    void startFinished();
+
+public:
+
 protected:
     void Form_Load() override;
     void Form_Unload() override;

@@ -186,15 +186,20 @@ TEST(MainFormStart, TheHiddenWindowsAreBuiltRightAfterTheFirstPaint) {
     // The main window's first paint (the offscreen platform exposes no
     // window, so it is sent here as the display would cause it): the windows
     // are built once the paint has returned, each loaded from the file.
+    int finished = 0;
+    QObject::connect(&main, &ui::MainForm::startFinished, [&] { ++finished; });
     QPaintEvent paint(main.rect());
     QCoreApplication::sendEvent(&main, &paint);
     EXPECT_EQ(existing(*rig.program), kSettingsOnly);
+    EXPECT_EQ(finished, 0);
     QCoreApplication::processEvents();
+    EXPECT_EQ(finished, 1);
     EXPECT_EQ(existing(*rig.program), kAll);
     EXPECT_EQ(rig.program->Settings_form->Text_cityname->text(), "Тверь");
     EXPECT_FALSE(rig.program->Settings_form->isVisible());
     EXPECT_FALSE(main.startFinishing());
     main.finishStart(); // once only
+    EXPECT_EQ(finished, 1);
     EXPECT_TRUE(rig.messages.shown.empty());
 }
 
