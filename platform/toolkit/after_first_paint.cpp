@@ -6,6 +6,8 @@
 #include <QTimerEvent>
 #include <QWidget>
 
+#include <utility>
+
 namespace glazolad::toolkit {
 
 namespace {
