@@ -1,7 +1,10 @@
 // glazolad-guardian: started by the program, never by hand. Gives the screen
 // back when the program ends without its unload step (see platform/guardian.h).
 
+#include "engine/gamma_ramp.h"
+#include "platform/display_choice.h"
 #include "platform/guardian.h"
+#include "platform/wayland/display_mutter.h"
 
 #include <signal.h>
 #include <sys/stat.h>
@@ -40,14 +43,47 @@ int main() {
     // error, not through a signal.
     ::signal(SIGPIPE, SIG_IGN);
 
-    X11Display display;
-    if (!display.connected() || !display.hasRandr()) {
-        return 0; // nothing could be given back: the program runs without a guardian
-    }
-    if (!announceReady(kGuardianChannelFd)) {
+    GuardianEnd end = GuardianEnd::WatchFailed;
+    // GNOME's display service where it is on the session bus: its older
+    // call's table outlives the program. A calibration session ends with the
+    // program and Mutter puts its own table back where it has a colour
+    // profile; the neutral load, through a session of the guardian's own
+    // where one opens, covers the monitors where it has none.
+    // Only an X server and GNOME keep a ramp after its client has gone.
+    const DisplayBackend backend = chooseDisplay().backend;
+    std::string whyNotMutter;
+    std::unique_ptr<MutterDisplay> mutter;
+    if (backend == DisplayBackend::Mutter) {
+        mutter = openMutterDisplay(whyNotMutter);
+        if (!mutter) {
+            return 0;
+        }
+    } else if (backend != DisplayBackend::X11) {
         return 0;
     }
-    switch (watchProgram(kGuardianChannelFd, display)) {
+    if (mutter) {
+        if (!announceReady(kGuardianChannelFd)) {
+            return 0;
+        }
+        GuardedDisplay guarded;
+        guarded.fileDescriptor = mutter->fileDescriptor();
+        guarded.processEvents = [&mutter] { return mutter->processEvents(); };
+        guarded.restoreNeutral = [&mutter] {
+            mutter->refresh();
+            return mutter->setRamp(neutralRamp());
+        };
+        end = watchProgram(kGuardianChannelFd, guarded);
+    } else {
+        X11Display display;
+        if (!display.connected() || !display.hasRandr()) {
+            return 0; // nothing could be given back: the program runs without a guardian
+        }
+        if (!announceReady(kGuardianChannelFd)) {
+            return 0;
+        }
+        end = watchProgram(kGuardianChannelFd, display);
+    }
+    switch (end) {
     case GuardianEnd::Finished:
     case GuardianEnd::Restored:
     case GuardianEnd::DisplayLost:

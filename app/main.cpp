@@ -4,15 +4,20 @@
 // close box, the desktop session ending, SIGTERM, SIGINT or SIGHUP).
 
 #include "app/build_settings.h"
+#include "app/ramp_commands.h"
 #include "platform/autostart_linux.h"
 #include "platform/clock_linux.h"
-#include "platform/display_x11.h"
+#include "platform/display_choice.h"
 #include "platform/guardian.h"
 #include "platform/keyboard_x11.h"
+#include "platform/linux/shortcut_portal.h"
 #include "platform/qt/message_service_qt.h"
 #include "platform/qt/printer_functions_qt.h"
 #include "platform/qt/shell_qt.h"
+#include "platform/qt/single_instance_qt.h"
+#include "platform/ramp_holder.h"
 #include "platform/settings_location.h"
+#include "platform/single_instance.h"
 #include "platform/speaker_x11.h"
 #include "platform/time_zone_bias_linux.h"
 #include "platform/toolkit/cursor_blink.h"
@@ -25,6 +30,12 @@
 #include <QSocketNotifier>
 
 #include <csignal>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+
 #include <fcntl.h>
 #include <malloc.h>
 #include <unistd.h>
@@ -61,9 +72,38 @@ void catchEndingSignals(const std::function<void()>& end) {
     }
 }
 
+// How long a second start waits for the running program's answer, ms. The
+// running program answers from its event loop, which its own start may hold
+// for a moment (starting the guardian).
+constexpr int kHandOverWaitMs = 5000;
+
 } // namespace
 
 int main(int argc, char** argv) {
+    // One program per user and display: a second start hands the wish to see
+    // the main window to the first and ends.
+    std::string whyNoChannel;
+    const std::string channelFolder = glazolad::instanceFolder(whyNoChannel);
+    glazolad::InstanceServer instance;
+    if (!channelFolder.empty()) {
+        glazolad::InstanceStart start =
+            glazolad::startOrHandOver(channelFolder, glazolad::instanceKeyOfSession(),
+                                      glazolad::kInstanceShow, kHandOverWaitMs);
+        if (start.role == glazolad::InstanceRole::Second) {
+            if (start.answer == glazolad::kInstanceOk) {
+                return 0;
+            }
+            std::cerr << "Глазолад уже запущен, но не отвечает." << std::endl;
+            return 1;
+        }
+        instance = std::move(start.server);
+        whyNoChannel = start.whyNot;
+    }
+    if (!instance.listening()) {
+        std::cerr << "Глазолад: не удаётся проверить, не запущен ли он уже (" << whyNoChannel
+                  << "); программа работает без этой проверки." << std::endl;
+    }
+
     QApplication app(argc, argv);
     // Only the main window's unload step ends the program: closing a message
     // box while the main window is hidden must not.
@@ -74,10 +114,34 @@ int main(int argc, char** argv) {
     // a blinking cursor once the user has left it alone for a while.
     glazolad::toolkit::CursorBlinkTimeout cursorBlink(10000);
 
-    glazolad::X11Display display;
+    // Said once per run on standard error, never in a message box: the
+    // program runs on without saving.
+    if (const auto notice = glazolad::settingsNotice(
+            glazolad::settingsPathFor(glazolad::currentExecutablePath()))) {
+        std::cerr << "glazolad: " << *notice << "\n";
+    }
+
+    // A holder that glazolad-cli left on a compositor that takes one client
+    // per output lets the outputs go first: the program keeps them from now
+    // on. Where there is none, the socket is simply not there.
+    if (const std::string holder = glazolad::holderSocketForSession(); !holder.empty()) {
+        glazolad::askOverSocket(holder, "release", 2000);
+    }
+    glazolad::DisplayChoice choice;
+    const std::unique_ptr<glazolad::Display> chosen = glazolad::openDisplay(&choice);
+    glazolad::Display& display = *chosen;
     // Loads the neutral ramp should this process end without its unload step
-    // (SIGKILL, a crash, the toolkit's X connection lost).
-    glazolad::Guardian guardian = glazolad::startGuardian(glazolad::guardianPathBesideExecutable());
+    // (SIGKILL, a crash, the toolkit's X connection lost). A wlroots
+    // compositor gives its own ramp back when the program goes, and a desktop
+    // that takes no ramp needs none. GNOME does need one: a calibration
+    // session's end puts Mutter's table back only on a monitor with a colour
+    // profile.
+    const bool guarded = (choice.backend == glazolad::DisplayBackend::X11 ||
+                          choice.backend == glazolad::DisplayBackend::Mutter) &&
+                         display.refusal().empty();
+    glazolad::Guardian guardian = guarded
+                                      ? glazolad::startGuardian(glazolad::installedGuardianPath())
+                                      : glazolad::Guardian();
     glazolad::X11Speaker speaker;
     glazolad::QtMessageService messages;
     glazolad::SystemClock clock;
@@ -115,16 +179,38 @@ int main(int argc, char** argv) {
     };
     catchEndingSignals(end);
 
+    // A second start: the main window comes as on a left click of the tray
+    // icon while it is hidden. While the load step still runs there is
+    // nothing to do: it ends by showing the main window.
+    // glazolad-cli's set and reset: where the desktop lets one client alone
+    // hold an output, and lets its ramp go with it, only the program can
+    // load a ramp while it runs.
+    glazolad::watchInstanceChannel(
+        instance, &app, [&program, &starting, &display](const std::string& line) {
+            if (line != glazolad::kInstanceShow) {
+                return glazolad::answerRampCommand(line, program.monitor, display);
+            }
+            glazolad::ui::MainForm* main = program.Main_form.existing();
+            if (!starting && main && !main->isUnloaded()) {
+                main->bringBack();
+            }
+            return std::string(glazolad::kInstanceOk);
+        });
+
     // A monitor plugged in, a mode change or a wake-up that resets the
     // adapter: the display loads the program's ramp again on every CRTC.
-    if (display.fileDescriptor() >= 0) {
-        auto* randr = new QSocketNotifier(display.fileDescriptor(), QSocketNotifier::Read, &app);
-        QObject::connect(randr, &QSocketNotifier::activated, &app, [&display, randr] {
-            if (!display.processEvents()) {
-                randr->setEnabled(false);
+    const auto watchDisplay = [&app](auto& watched) {
+        if (watched.fileDescriptor() < 0) {
+            return;
+        }
+        auto* notifier = new QSocketNotifier(watched.fileDescriptor(), QSocketNotifier::Read, &app);
+        QObject::connect(notifier, &QSocketNotifier::activated, &app, [&watched, notifier] {
+            if (!watched.processEvents()) {
+                notifier->setEnabled(false);
             }
         });
-    }
+    };
+    watchDisplay(display);
     // The desktop session is ending: unload as on "Выход", before the session
     // manager takes the display away.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &app,
@@ -132,6 +218,22 @@ int main(int argc, char** argv) {
 
     glazolad::ui::MainForm& main = program.Main_form.get();
     starting = false;
+    // The desktop's own shortcut for the restore action, where its portal
+    // offers one (on Wayland ESC + D sees keys only in the program's windows).
+    std::unique_ptr<glazolad::ShortcutPortal> portal =
+        glazolad::openShortcutPortal(glazolad::build::kAppId, [&program] {
+            if (auto* form = program.Main_form.existing()) {
+                form->restoreFromShortcut();
+            }
+        });
+    if (portal && portal->fileDescriptor() >= 0) {
+        auto* notifier = new QSocketNotifier(portal->fileDescriptor(), QSocketNotifier::Read, &app);
+        QObject::connect(notifier, &QSocketNotifier::activated, &app, [&portal, notifier] {
+            if (!portal->processEvents()) {
+                notifier->setEnabled(false);
+            }
+        });
+    }
     // The loop ends as soon as the unload step has: nothing of the windows'
     // is handled after it (a late mouse event would reach a window that is
     // going away). exit() rather than quit(), which a window may refuse, and

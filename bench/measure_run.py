@@ -858,6 +858,8 @@ def shown_pairs(tools):
     out = subprocess.run([tools.cli, "show"], check=True, capture_output=True, text=True).stdout
     pairs = []
     for line in out.splitlines():
+        if line.startswith("Способ:"):  # the backend in use, not a CRTC
+            continue
         if "нейтральная" in line:
             pairs.append((100, 100))
             continue

@@ -1,8 +1,10 @@
 // The settings file over arbitrary bytes: reading never fails and gives
 // well-formed UTF-8 of at most 254 characters; a write of a storable name
 // followed by a read gives the value back (a clean value exactly); a write
-// leaves another section's value as it was and the file in UTF-8; a name no
-// line can hold changes nothing.
+// leaves another section's value as it was and the file in UTF-8 (but for the
+// stray bytes of a UTF-8 file, kept in the lines it does not touch); a name no
+// line can hold changes nothing; one write of several keys leaves the file
+// that a write per key would.
 //
 // Input (FuzzedDataProvider): section name, key name, value, then the file.
 
@@ -17,15 +19,18 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <stdlib.h>
 #include <unistd.h>
 
 namespace {
 
+using glazolad::IniEntry;
 using glazolad::kIniValueLimit;
 using glazolad::ReadIni;
 using glazolad::WriteIni;
+using glazolad::WriteIniKeys;
 
 void require(bool condition, const char* what) {
     if (!condition) {
@@ -60,32 +65,63 @@ std::string readBytes(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The length of the well-formed UTF-8 sequence at s[i], 0 when there is none.
+std::size_t sequenceAt(std::string_view s, std::size_t i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    const std::size_t n = c < 0x80                 ? 1
+                          : c >= 0xC2 && c <= 0xDF ? 2
+                          : c >= 0xE0 && c <= 0xEF ? 3
+                          : c >= 0xF0 && c <= 0xF4 ? 4
+                                                   : 0;
+    if (n == 0 || i + n > s.size()) {
+        return 0;
+    }
+    const auto c1 = static_cast<unsigned char>(s[i + 1 < s.size() ? i + 1 : i]);
+    if ((c == 0xE0 && c1 < 0xA0) || (c == 0xED && c1 > 0x9F) || (c == 0xF0 && c1 < 0x90) ||
+        (c == 0xF4 && c1 > 0x8F)) {
+        return 0;
+    }
+    for (std::size_t k = 1; k < n; ++k) {
+        if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) {
+            return 0;
+        }
+    }
+    return n;
+}
+
 // Well-formed UTF-8, and its length in code points (npos when malformed).
 std::size_t utf8Length(std::string_view s) {
     std::size_t count = 0;
     for (std::size_t i = 0; i < s.size(); ++count) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        std::size_t n = c < 0x80                 ? 1
-                        : c >= 0xC2 && c <= 0xDF ? 2
-                        : c >= 0xE0 && c <= 0xEF ? 3
-                        : c >= 0xF0 && c <= 0xF4 ? 4
-                                                 : 0;
-        if (n == 0 || i + n > s.size()) {
+        const std::size_t n = sequenceAt(s, i);
+        if (n == 0) {
             return std::string_view::npos;
-        }
-        const auto c1 = static_cast<unsigned char>(s[i + 1 < s.size() ? i + 1 : i]);
-        if ((c == 0xE0 && c1 < 0xA0) || (c == 0xED && c1 > 0x9F) || (c == 0xF0 && c1 < 0x90) ||
-            (c == 0xF4 && c1 > 0x8F)) {
-            return std::string_view::npos;
-        }
-        for (std::size_t k = 1; k < n; ++k) {
-            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) {
-                return std::string_view::npos;
-            }
         }
         i += n;
     }
     return count;
+}
+
+// Whether a write turns the whole file into UTF-8: it was UTF-8 already, or
+// it is read as Windows-1251 (no byte-order mark, not one multi-byte UTF-8
+// character). A UTF-8 file with stray bytes keeps them in the lines a write
+// does not touch.
+bool writtenWholeAsUtf8(std::string_view file) {
+    constexpr std::string_view mark = "\xEF\xBB\xBF";
+    const bool marked = file.substr(0, mark.size()) == mark;
+    const std::string_view body = marked ? file.substr(mark.size()) : file;
+    if (utf8Length(body) != std::string_view::npos) {
+        return true;
+    }
+    if (marked) {
+        return false;
+    }
+    for (std::size_t i = 0; i < body.size(); ++i) {
+        if (sequenceAt(body, i) > 1) {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool isBlank(char c) {
@@ -175,7 +211,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(after == file, "a name that cannot be stored changed the file");
         return 0;
     }
-    require(utf8Length(after) != std::string_view::npos, "the written file is not UTF-8");
+    if (writtenWholeAsUtf8(file)) {
+        require(utf8Length(after) != std::string_view::npos, "the written file is not UTF-8");
+    }
     const std::string back = ReadIni(path, section, key);
     requireReadable(back);
     if (clean(value)) {
@@ -185,5 +223,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(ReadIni(path, "Program_Settings", "Form_Left") == other,
                 "a write changed another section's value");
     }
+
+    // A save of several keys in one write leaves the file a write per key
+    // would have left.
+    const std::vector<IniEntry> entries = {
+        {section, key, value}, {"Program_Settings", "Form_Left", value}, {section, "Extra", "1"}};
+    std::string byKey;
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << file;
+    }
+    for (const IniEntry& e : entries) {
+        WriteIni(path, e.section, e.key, e.value);
+    }
+    byKey = readBytes(path);
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << file;
+    }
+    WriteIniKeys(path, entries);
+    require(readBytes(path) == byKey, "one write of three keys differs from three writes");
     return 0;
 }

@@ -1,17 +1,18 @@
 # Installing Глазолад as desktop software, and its Debian package.
 #
 #   cmake --install BUILD --prefix PREFIX   puts into PREFIX:
-#     bin/glazolad, bin/glazolad-cli, bin/glazolad-guardian (the program finds
-#       its guardian beside itself)
-#     share/applications/glazolad.desktop
+#     bin/glazolad, bin/glazolad-cli
+#     libexec/glazolad/glazolad-guardian (the program finds it there, or
+#       beside itself in a build tree)
+#     share/applications/APP_ID.desktop, share/metainfo/APP_ID.metainfo.xml
+#       (APP_ID: the cache variable GLAZOLAD_APP_ID)
 #     share/icons/hicolor/scalable/apps/glazolad.svg and
 #       share/icons/hicolor/NxN/apps/glazolad.png at 16..256 px
-#     share/man/man1/glazolad-cli.1.gz
-#     share/doc/glazolad/README.md
+#     share/man/man1/glazolad.1.gz, share/man/man1/glazolad-cli.1.gz
+#     share/doc/glazolad/README.md, copyright, changelog.gz
 #   cpack -G DEB (in BUILD)                 makes glazolad_VERSION_ARCH.deb
 #
-# An installed program keeps its settings in ~/.config/glazolad/Settings.ini:
-# its folder is not the user's to write.
+# Where an installed program keeps its settings: platform/settings_location.h.
 
 include(GNUInstallDirs)
 
@@ -37,38 +38,69 @@ add_custom_command(
   COMMENT "Drawing the icon theme's PNGs"
   VERBATIM)
 
-# The man page, compressed as Debian keeps them (-n: no name or time stamp in
-# the archive, so the same page gives the same bytes).
-set(glazolad_man_page ${GLAZOLAD_PACKAGING_OUT}/glazolad-cli.1.gz)
+# The man pages and the changelog, compressed as Debian keeps them (-n: no
+# name or time stamp in the archive, so the same text gives the same bytes).
 find_program(GLAZOLAD_GZIP gzip REQUIRED)
-add_custom_command(
-  OUTPUT ${glazolad_man_page}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${GLAZOLAD_PACKAGING_OUT}
-  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/packaging/glazolad-cli.1
-          ${GLAZOLAD_PACKAGING_OUT}/glazolad-cli.1
-  COMMAND ${GLAZOLAD_GZIP} -9 -n -f ${GLAZOLAD_PACKAGING_OUT}/glazolad-cli.1
-  DEPENDS ${PROJECT_SOURCE_DIR}/packaging/glazolad-cli.1
-  COMMENT "Compressing the man page of glazolad-cli"
-  VERBATIM)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/changelog.in ${GLAZOLAD_PACKAGING_OUT}/changelog.text @ONLY)
+set(glazolad_compressed)
+foreach(pair IN ITEMS "glazolad.1|${PROJECT_SOURCE_DIR}/packaging/glazolad.1"
+                      "glazolad-cli.1|${PROJECT_SOURCE_DIR}/packaging/glazolad-cli.1"
+                      "changelog|${GLAZOLAD_PACKAGING_OUT}/changelog.text")
+  string(REPLACE "|" ";" pair "${pair}")
+  list(GET pair 0 name)
+  list(GET pair 1 source)
+  add_custom_command(
+    OUTPUT ${GLAZOLAD_PACKAGING_OUT}/${name}.gz
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${GLAZOLAD_PACKAGING_OUT}
+    COMMAND ${CMAKE_COMMAND} -E copy ${source} ${GLAZOLAD_PACKAGING_OUT}/${name}
+    COMMAND ${GLAZOLAD_GZIP} -9 -n -f ${GLAZOLAD_PACKAGING_OUT}/${name}
+    DEPENDS ${source}
+    COMMENT "Compressing ${name}"
+    VERBATIM)
+  list(APPEND glazolad_compressed ${GLAZOLAD_PACKAGING_OUT}/${name}.gz)
+endforeach()
 
-add_custom_target(glazolad_install_files ALL DEPENDS ${glazolad_icon_pngs} ${glazolad_man_page})
+# What software centres show: the id and the addresses are build settings.
+configure_file(${PROJECT_SOURCE_DIR}/packaging/glazolad.metainfo.xml.in
+               ${GLAZOLAD_PACKAGING_OUT}/${GLAZOLAD_APP_ID}.metainfo.xml @ONLY)
 
-set(glazolad_programs glazolad glazolad-cli)
+add_custom_target(glazolad_install_files ALL DEPENDS ${glazolad_icon_pngs} ${glazolad_compressed})
+
+install(TARGETS glazolad glazolad-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# No user runs the guardian: it lives with the program's own helpers.
 if(TARGET glazolad-guardian)
-  list(APPEND glazolad_programs glazolad-guardian)
+  install(TARGETS glazolad-guardian RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/glazolad)
 endif()
-install(TARGETS ${glazolad_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# The compiler's version stamp has no use in an installed program (Debian's
+# own packages drop it when they strip theirs).
+if(CMAKE_OBJCOPY)
+  install(CODE "
+    foreach(program ${CMAKE_INSTALL_BINDIR}/glazolad ${CMAKE_INSTALL_BINDIR}/glazolad-cli
+                    ${CMAKE_INSTALL_LIBEXECDIR}/glazolad/glazolad-guardian)
+      set(file \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${program}\")
+      if(EXISTS \"\${file}\")
+        execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment \"\${file}\"
+                        COMMAND_ERROR_IS_FATAL ANY)
+      endif()
+    endforeach()")
+endif()
 
 install(FILES ${PROJECT_SOURCE_DIR}/data/glazolad.desktop
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications RENAME ${GLAZOLAD_APP_ID}.desktop)
+install(FILES ${GLAZOLAD_PACKAGING_OUT}/${GLAZOLAD_APP_ID}.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${GLAZOLAD_ICON_SVG}
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 foreach(size IN LISTS GLAZOLAD_ICON_SIZES)
   install(FILES ${GLAZOLAD_PACKAGING_OUT}/icons/${size}x${size}/glazolad.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
-install(FILES ${glazolad_man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${GLAZOLAD_PACKAGING_OUT}/glazolad.1.gz ${GLAZOLAD_PACKAGING_OUT}/glazolad-cli.1.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/packaging/copyright
+              ${GLAZOLAD_PACKAGING_OUT}/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # ---- The Debian package ----
 
@@ -76,12 +108,14 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME glazolad)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Глазолад")
-set(CPACK_PACKAGE_CONTACT "Глазолад <support@glazolad.example>")
+set(CPACK_PACKAGE_CONTACT "Глазолад <${GLAZOLAD_URL_MAIL}>")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Глазолад <support@glazolad.example>")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Глазолад <${GLAZOLAD_URL_MAIL}>")
+# Control files as dpkg-deb makes them (0644, scripts 0755).
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${GLAZOLAD_URL_SITE}")

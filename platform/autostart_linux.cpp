@@ -176,7 +176,15 @@ std::optional<std::string> autostartEntry(const std::optional<std::string>& prog
     if (!exec) {
         return std::nullopt;
     }
-    entry += "Exec=" + *exec + "\n";
+    if (programPath->find('%') == std::string::npos) {
+        entry += "Exec=" + *exec + "\n";
+    } else {
+        // GLib looks for the program under the first word as written, %%
+        // not yet undone, and refuses the entry when no such file exists
+        // (GLib 2.74). The shell, found at once, is handed the path as its $0
+        // instead, with %% undone like any other argument.
+        entry += "Exec=/bin/sh -c " + *quoteExecArgument("exec \"$0\"") + " " + *exec + "\n";
+    }
     entry += "Terminal=false\n";
     return entry;
 }

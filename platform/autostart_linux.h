@@ -53,7 +53,8 @@ std::string userAutostartDir();
 std::optional<std::string> quoteExecArgument(const std::string& argument);
 
 // The entry's whole text for a program at programPath, or the disabled entry
-// when programPath is nullopt; nullopt when the path cannot be carried.
+// when programPath is nullopt; nullopt when the path cannot be carried. A path
+// with % in it is started through /bin/sh, which GLib's launcher needs.
 std::optional<std::string> autostartEntry(const std::optional<std::string>& programPath);
 
 } // namespace glazolad

@@ -32,8 +32,34 @@ public:
     // false when any refused it, when none offers gamma, or with no display.
     virtual bool setRamp(const GammaRamp& ramp) = 0;
 
-    // The CRTCs and their current ramps, read back from the display.
+    // The CRTCs and their current ramps, read back from the display. Where
+    // the display cannot tell a ramp back (rampsReadBack() false) the ramps
+    // are empty and only names and gamma sizes are told.
     virtual std::vector<CrtcInfo> crtcs() = 0;
+
+    // Whether crtcs() reads the loaded ramps back.
+    virtual bool rampsReadBack() const { return true; }
+
+    // Whether the display gives its own ramp back as soon as the client that
+    // loaded one goes away: then a ramp lasts only while this object lives.
+    virtual bool rampEndsWithClient() const { return false; }
+
+    // For such a display: lets every output go now, so that the desktop puts
+    // its own ramp back and another client may take the outputs, and returns
+    // once the desktop has taken that in. Nothing is loaded afterwards.
+    virtual void releaseOutputs() {}
+
+    // Why no ramp of this display's can change the picture whatever its
+    // CRTCs say, in Russian (the desktop offers programs no ramp at all);
+    // empty for a display that may take one.
+    virtual std::string refusal() const { return {}; }
+
+    // A descriptor to watch for reading, on which the display reports its
+    // changes (a monitor plugged in); -1 when it reports none. Whenever it is
+    // readable, call processEvents(): it answers the changes without
+    // blocking, and is false once the display is lost (stop watching then).
+    virtual int fileDescriptor() const { return -1; }
+    virtual bool processEvents() { return true; }
 };
 
 } // namespace glazolad

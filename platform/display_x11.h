@@ -43,13 +43,13 @@ public:
     void refresh();
 
     // The connection's file descriptor, for watching its events; -1 without one.
-    int fileDescriptor() const;
+    int fileDescriptor() const override;
 
     // Takes in every event waiting on the connection without blocking and
     // answers a change of outputs or CRTCs as the header says. True while the
     // connection lives; false once it is lost (the server went away): stop
     // watching the descriptor then, it stays readable for ever.
-    bool processEvents();
+    bool processEvents() override;
 
     // How many times a reported change has made the last ramp be loaded again.
     int reloads() const { return m_reloads; }

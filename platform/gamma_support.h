@@ -10,14 +10,13 @@
 
 namespace glazolad {
 
-// Why no ramp can change the picture, in Russian; nullopt when it can: at
-// least one active CRTC offers gamma and the session is not a Wayland one
-// (there an X client's ramp reaches no screen).
+// Why no ramp can change the picture, in Russian; nullopt when it can: the
+// display does not refuse ramps as a whole (refusal, see
+// Display::refusal(), is empty) and at least one active CRTC offers gamma.
 std::optional<std::string> gammaUnavailableReason(const std::vector<CrtcInfo>& crtcs,
-                                                  bool waylandSession);
+                                                  const std::string& refusal = {});
 
-// Whether the program runs in a Wayland session (through Xwayland), by the
-// session's environment.
-bool isWaylandSession();
+// The same for a display, from its CRTCs and its refusal.
+std::optional<std::string> gammaUnavailableReason(Display& display);
 
 } // namespace glazolad

@@ -9,6 +9,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 extern char** environ;
@@ -207,8 +209,34 @@ std::string guardianPathBesideExecutable() {
     return self.empty() ? std::string() : folderOf(self) + "glazolad-guardian";
 }
 
-GuardianEnd watchProgram(int channelFd, X11Display& display) {
-    pollfd watch[2] = {{channelFd, POLLIN, 0}, {display.fileDescriptor(), POLLIN, 0}};
+std::string guardianPathFor(const std::string& executablePath, const std::string& libexecFolder) {
+    if (executablePath.empty()) {
+        return {};
+    }
+    const std::string folder = folderOf(executablePath);
+    const std::string beside = folder + "glazolad-guardian";
+    // Beside the program (the build tree, a portable copy), then the
+    // install's libexec folder: first where it lies from this very program
+    // (an install moved to another prefix), then where the build put it.
+    for (const std::string& candidate :
+         {beside, folder + GLAZOLAD_GUARDIAN_FROM_BINDIR "/glazolad-guardian",
+          libexecFolder + "/glazolad-guardian"}) {
+        struct stat st {};
+        if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+            ::access(candidate.c_str(), X_OK) == 0) {
+            // The executable's own path has no links left to follow.
+            return std::filesystem::path(candidate).lexically_normal().string();
+        }
+    }
+    return beside;
+}
+
+std::string installedGuardianPath() {
+    return guardianPathFor(currentExecutablePath(), GLAZOLAD_GUARDIAN_LIBEXECDIR);
+}
+
+GuardianEnd watchProgram(int channelFd, const GuardedDisplay& display) {
+    pollfd watch[2] = {{channelFd, POLLIN, 0}, {display.fileDescriptor, POLLIN, 0}};
     for (;;) {
         watch[0].revents = watch[1].revents = 0;
         if (::poll(watch, 2, -1) < 0) {
@@ -219,7 +247,7 @@ GuardianEnd watchProgram(int channelFd, X11Display& display) {
         }
         // The channel first: when the program died together with the display,
         // loading the ramp fails harmlessly; a "finished" byte must win over
-        // an X connection that closes in the same instant.
+        // a display connection that closes in the same instant.
         if (watch[0].revents != 0) {
             char buffer[64];
             const ssize_t got = ::read(channelFd, buffer, sizeof buffer);
@@ -233,16 +261,26 @@ GuardianEnd watchProgram(int channelFd, X11Display& display) {
                 continue;
             }
             // End of the channel (or its reset): the program is gone without
-            // its unload step. Learn the CRTCs as they are now; a monitor may
-            // have come since the last report was answered.
-            display.refresh();
-            return display.setRamp(neutralRamp()) ? GuardianEnd::Restored
-                                                  : GuardianEnd::RestoreFailed;
+            // its unload step.
+            return display.restoreNeutral() ? GuardianEnd::Restored : GuardianEnd::RestoreFailed;
         }
         if (watch[1].revents != 0 && !display.processEvents()) {
             return GuardianEnd::DisplayLost;
         }
     }
+}
+
+GuardianEnd watchProgram(int channelFd, X11Display& display) {
+    GuardedDisplay guarded;
+    guarded.fileDescriptor = display.fileDescriptor();
+    guarded.processEvents = [&display] { return display.processEvents(); };
+    guarded.restoreNeutral = [&display] {
+        // Learn the CRTCs as they are now; a monitor may have come since the
+        // last report was answered.
+        display.refresh();
+        return display.setRamp(neutralRamp());
+    };
+    return watchProgram(channelFd, guarded);
 }
 
 bool announceReady(int channelFd) {

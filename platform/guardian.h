@@ -9,7 +9,8 @@
 // neutral ramp itself, is finished(). The guardian lives in a session of its
 // own (a signal to the program's process group leaves it alone), is no child
 // of the program's, holds none of the program's descriptors but its end of
-// the channel, and watches the display on an X connection of its own. When
+// the channel, and watches the display on a connection of its own (X11, or
+// GNOME's display service on the D-Bus session bus). When
 // the channel ends it leaves: quietly after finished(), otherwise after
 // loading the neutral ramp on every CRTC. It also leaves quietly when its own
 // X connection is lost (the display is gone, there is nothing to give back).
@@ -19,6 +20,7 @@
 
 #include "platform/display_x11.h"
 
+#include <functional>
 #include <string>
 
 namespace glazolad {
@@ -75,6 +77,18 @@ Guardian startGuardian(const std::string& guardianPath);
 // path cannot be learnt.
 std::string guardianPathBesideExecutable();
 
+// Where the program at executablePath finds its guardian: the first that is
+// an executable file of glazolad-guardian beside the program, in the
+// install's libexec folder as seen from the program's bin/ folder
+// (PREFIX/libexec/glazolad/), or in libexecFolder. The path beside the program
+// when none is (starting it then fails); empty for an empty executablePath.
+std::string guardianPathFor(const std::string& executablePath, const std::string& libexecFolder);
+
+// guardianPathFor the running program and the libexec folder of its build
+// (CMAKE_INSTALL_FULL_LIBEXECDIR/glazolad, /usr/libexec/glazolad for the
+// package).
+std::string installedGuardianPath();
+
 // ---- The guardian's side, used by its main ----
 
 // How the guardian's watch ended.
@@ -86,8 +100,20 @@ enum class GuardianEnd {
     WatchFailed,   // the descriptors could not be watched any more
 };
 
-// Watches the channel (and the display's connection, answering its RandR
-// changes) until one of the ends above. Blocks.
+// The display as the guardian watches it: its connection's descriptor, what
+// to do when that is readable (false: the connection is lost), and the load of
+// the neutral ramp on every monitor as they are at that moment (false: some
+// monitor refused it).
+struct GuardedDisplay {
+    int fileDescriptor = -1;
+    std::function<bool()> processEvents;
+    std::function<bool()> restoreNeutral;
+};
+
+// Watches the channel (and the display's connection, answering its changes)
+// until one of the ends above. Blocks.
+GuardianEnd watchProgram(int channelFd, const GuardedDisplay& display);
+// The same on an X display, answering its RandR changes.
 GuardianEnd watchProgram(int channelFd, X11Display& display);
 
 // Sends the ready words on the channel; false when the program is gone.

@@ -10,15 +10,20 @@ run_packages=(
   qt6-base-dev qt6-svg-dev libqt6svg6
   libx11-dev libxrandr-dev libxi-dev libxext-dev
   libxcb1-dev libxcb-randr0-dev libxcb-xinput-dev libxcb-xkb-dev libx11-xcb-dev
+  libwayland-dev libwayland-bin
   qt6-qpa-plugins fonts-dejavu-core
+  libdbus-1-dev
 )
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   clang libclang-rt-14-dev
   xvfb xauth xdotool trayer x11-xserver-utils x11-utils imagemagick
   poppler-utils python3
-  desktop-file-utils libglib2.0-bin x11-xkb-utils
+  desktop-file-utils libglib2.0-bin x11-xkb-utils lintian appstream
   redshift libxcb-record0-dev linux-perf
+  sway xwayland
+  dbus-daemon python3-dbusmock python3-dbus python3-gi dbus-x11
+  g++-mingw-w64-x86-64-posix wine wine64 xserver-xorg-core xserver-xorg-video-dummy libxxf86vm-dev
 )
 
 want=("${run_packages[@]}")
@@ -40,5 +45,8 @@ if [ "$(id -u)" -ne 0 ]; then
   sudo=(sudo)
 fi
 export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -qq
-"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+# Another apt (unattended upgrades, a package manager window) may hold the
+# package lock: wait for it, up to ten minutes, rather than fail.
+lock=(-o DPkg::Lock::Timeout=600)
+"${sudo[@]}" apt-get "${lock[@]}" update -qq
+"${sudo[@]}" apt-get "${lock[@]}" install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

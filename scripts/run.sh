@@ -14,7 +14,9 @@ fi
 
 scripts/deps.sh run
 cmake -S . -B build/run -DGLAZOLAD_TESTS=OFF -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build/run -j"$(nproc)" --target glazolad glazolad-cli
+# The guardian too: started from beside the program, it gives the screen back
+# should the program be killed.
+cmake --build build/run -j"$(nproc)" --target glazolad glazolad-cli glazolad-guardian
 
 if [ "$virtual" = 1 ]; then
   scripts/deps.sh test

@@ -2,7 +2,8 @@
 # Builds Глазолад and runs every test: the unit and widget tests, the same
 # under AddressSanitizer and UndefinedBehaviorSanitizer, the X11 tests and the
 # end-to-end runs of the real program on a virtual display (Xvfb), and the
-# fuzz targets for a bounded time. Installs what it needs; safe to run again.
+# fuzz targets for a bounded time, then the Windows files (scripts/test_windows.sh).
+# Installs what it needs; safe to run again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -11,9 +12,16 @@ scripts/deps.sh test
 
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
+# The programs under test must not find the desktop's own session bus (nor the
+# per-user one in $XDG_RUNTIME_DIR): GNOME's display service there would take
+# their ramps. An address where no bus listens; the tests of the GNOME
+# services start private buses of their own.
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$root/build/no-session-bus"
 
-echo "== Сборка (с -Werror)"
-cmake -S . -B build/test -DGLAZOLAD_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+echo "== Сборка Release (с -Werror)"
+# The configuration the package is built in: its optimiser's warnings are
+# the ones a Release build meets.
+cmake -S . -B build/test -DGLAZOLAD_WERROR=ON -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build/test -j"$jobs"
 
 echo "== Сборка с AddressSanitizer и UndefinedBehaviorSanitizer"
@@ -46,3 +54,6 @@ fi
 
 echo "== Тесты"
 ctest --test-dir build/test --output-on-failure -j"$jobs"
+
+echo "== Файлы для Windows: сборка mingw-w64 и проверка под Wine"
+scripts/test_windows.sh build/test

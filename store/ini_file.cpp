@@ -1,15 +1,12 @@
 #include "store/ini_file.h"
 
-#include <cerrno>
+#include "core/file_access.h"
+
 #include <cstdint>
 #include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace glazolad {
 
@@ -97,6 +94,40 @@ bool isWellFormedUtf8(std::string_view text) {
         }
     }
     return true;
+}
+
+// Whether the text holds at least one well-formed sequence of two to four
+// bytes: the mark of a UTF-8 file, whatever else it holds.
+bool hasMultiByteSequence(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        const std::size_t start = i;
+        if (nextCodePoint(text, i) && i - start > 1) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The text with every byte that starts no well-formed sequence read as U+FFFD.
+std::string withReplacements(std::string_view text) {
+    if (isWellFormedUtf8(text)) {
+        return std::string(text);
+    }
+    std::string out;
+    out.reserve(text.size() + 8);
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t start = i;
+        if (nextCodePoint(text, i)) {
+            out.append(text.substr(start, i - start));
+        } else {
+            out.append(kReplacement);
+        }
+    }
+    return out;
 }
 
 // Windows-1251, bytes 0x80..0xBF; 0xC0..0xFF are А..я in order. 0x98, which
@@ -284,118 +315,30 @@ std::optional<std::string_view> usableName(std::string_view name, bool isSection
 
 // ---------------------------------------------------------------- the file
 
-enum class FileState { Missing, Unreadable, Read };
-
-FileState readWholeFile(const std::string& path, std::string& bytes, mode_t* mode = nullptr) {
-    // Non-blocking, so that a FIFO put in the file's place cannot hang the program.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        return errno == ENOENT || errno == ENOTDIR ? FileState::Missing : FileState::Unreadable;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return FileState::Unreadable;
-    }
-    if (mode != nullptr) {
-        *mode = st.st_mode & 07777;
-    }
-    bytes.clear();
-    char buffer[16384];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0) {
-            break;
-        }
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            ::close(fd);
-            return FileState::Unreadable;
-        }
-        bytes.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return FileState::Read;
-}
-
-// The file's text as UTF-8 without its byte-order mark.
+// The file's text without its byte-order mark. A UTF-8 file keeps its bytes
+// as they are, a stray invalid byte included: the lines a write does not touch
+// stay exactly as they were, and the invalid byte reads as U+FFFD only in the
+// value that holds it.
 struct DecodedText {
     std::string text;
     bool byteOrderMark = false;
 };
 
-DecodedText decode(std::string bytes) {
+DecodedText decode(std::string_view body) {
     DecodedText d;
-    std::string_view body(bytes);
     if (body.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
         body.remove_prefix(kByteOrderMark.size());
         d.byteOrderMark = true;
     }
-    if (isWellFormedUtf8(body)) {
+    if (d.byteOrderMark || hasMultiByteSequence(body) || isWellFormedUtf8(body)) {
         d.text = std::string(body);
     } else {
-        // A file from the program on Windows, in its ANSI code page. It is
-        // written back in UTF-8 only, so the mark goes with the conversion.
+        // Not one character of UTF-8 beyond ASCII: a file from the program on
+        // Windows, in its ANSI code page. A write turns it whole into UTF-8 (a
+        // file of both would read its Windows-1251 lines as U+FFFD).
         d.text = windows1251ToUtf8(body);
-        d.byteOrderMark = false;
     }
     return d;
-}
-
-bool writeAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        const ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        data.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-std::string folderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        return ".";
-    }
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// Replaces the file by one holding `content`: written to a temporary file in
-// the same folder, flushed to the disk, then renamed over the old file, so
-// that the file seen under its name is always either the old one or the new
-// one, whole. Every failure leaves the old file and no temporary file.
-void replaceFile(const std::string& path, std::string_view content,
-                 std::optional<mode_t> keepMode) {
-    // One name per process: the program writes from one thread, and a stale
-    // file left by a killed run of the same process id is simply reused.
-    const std::string temporary = path + "." + std::to_string(::getpid()) + ".tmp";
-    const int fd =
-        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
-    if (fd < 0) {
-        return;
-    }
-    bool ok = true;
-    if (keepMode) {
-        ok = ::fchmod(fd, *keepMode) == 0;
-    }
-    ok = ok && writeAll(fd, content) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok || ::rename(temporary.c_str(), path.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        return;
-    }
-    // The rename itself reaches the disk with the folder.
-    const int folder = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
-    }
 }
 
 // The value as it is written after "=": see WriteIni.
@@ -435,10 +378,10 @@ std::string ReadIni(const std::string& file, const std::string& section, const s
     const auto sectionName = usableName(section, true);
     const auto keyName = usableName(key, false);
     std::string bytes;
-    if (!sectionName || !keyName || readWholeFile(file, bytes) != FileState::Read) {
+    if (!sectionName || !keyName || readWholeFile(file, bytes) != FileRead::Read) {
         return {};
     }
-    const DecodedText decoded = decode(std::move(bytes));
+    const DecodedText decoded = decode(bytes);
 
     // Only the first section of that name counts, even if it lacks the key and
     // a later one has it.
@@ -457,7 +400,8 @@ std::string ReadIni(const std::string& file, const std::string& section, const s
             return true;
         }
         if (where == Inside && info.kind == LineKind::Key && sameName(info.name, *keyName)) {
-            result = std::string(firstCharacters(storedValue(text, info), kIniValueLimit));
+            result = std::string(
+                firstCharacters(withReplacements(storedValue(text, info)), kIniValueLimit));
             where = After;
             return false;
         }
@@ -466,33 +410,13 @@ std::string ReadIni(const std::string& file, const std::string& section, const s
     return result;
 }
 
-void WriteIni(const std::string& file, const std::string& section, const std::string& key,
-              const std::string& value) {
-    const auto sectionName = usableName(section, true);
-    const auto keyName = usableName(key, false);
-    if (!sectionName || !keyName) {
-        return;
-    }
-    std::string original;
-    mode_t oldMode = 0;
-    std::optional<mode_t> mode;
-    switch (readWholeFile(file, original, &oldMode)) {
-    case FileState::Unreadable:
-        return; // never replace a file that could not be read
-    case FileState::Missing:
-        original.clear();
-        break;
-    case FileState::Read:
-        mode = oldMode; // the new file keeps the old one's permissions
-        break;
-    }
-    const DecodedText decoded = decode(original);
+namespace {
 
-    std::vector<Line> lines;
-    forEachLine(decoded.text, [&](std::string_view text, std::string_view end) {
-        lines.push_back({std::string(text), std::string(end)});
-        return true;
-    });
+// Sets one key in the lines of a file, as WriteIni describes. The lines are
+// kept as a fresh read of the written text would give them, so that the next
+// key set in the same batch sees what a separate write would have seen.
+void setKey(std::vector<Line>& lines, std::string_view sectionName, std::string_view keyName,
+            const std::string& value) {
     // New lines follow the file's own line breaks: a file carried over from
     // Windows keeps CR LF throughout.
     const std::string newline = !lines.empty() && lines.front().end == "\r\n" ? "\r\n" : "\n";
@@ -507,11 +431,11 @@ void WriteIni(const std::string& file, const std::string& section, const std::st
             if (header) {
                 break;
             }
-            if (sameName(info.name, *sectionName)) {
+            if (sameName(info.name, sectionName)) {
                 header = i;
             }
         } else if (header && info.kind == LineKind::Key) {
-            if (sameName(info.name, *keyName)) {
+            if (sameName(info.name, keyName)) {
                 match = i;
                 break;
             }
@@ -521,12 +445,20 @@ void WriteIni(const std::string& file, const std::string& section, const std::st
 
     const auto insertAt = [&](std::size_t at, std::string text) {
         if (at > 0 && lines[at - 1].end.empty()) {
-            lines[at - 1].end = newline;
+            Line& before = lines[at - 1];
+            // A last line "...\r" without its line feed, given a bare line
+            // feed, reads back as a CR LF line.
+            if (newline == "\n" && !before.text.empty() && before.text.back() == '\r') {
+                before.text.pop_back();
+                before.end = "\r\n";
+            } else {
+                before.end = newline;
+            }
         }
         lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at),
                      Line{std::move(text), newline});
     };
-    const std::string keyLine = std::string(*keyName) + "=" + stored;
+    const std::string keyLine = std::string(keyName) + "=" + stored;
     if (match) {
         // The line keeps its own spelling of the key and the blanks before the
         // value; a bare "key" line gets its "=".
@@ -547,12 +479,54 @@ void WriteIni(const std::string& file, const std::string& section, const std::st
         if (!lines.empty() && classify(lines.back().text).kind != LineKind::Blank) {
             insertAt(lines.size(), "");
         }
-        insertAt(lines.size(), "[" + std::string(*sectionName) + "]");
+// GCC 12 at -O2 and above takes this concatenation for an overlapping copy
+// (GCC bug 105329, a false alarm of -Wrestrict).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
+        insertAt(lines.size(), "[" + std::string(sectionName) + "]");
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
         insertAt(lines.size(), keyLine);
+    }
+}
+
+} // namespace
+
+void WriteIniKeys(const std::string& file, const std::vector<IniEntry>& entries) {
+    std::string original;
+    switch (readWholeFile(file, original)) {
+    case FileRead::Failed:
+        return; // never replace a file that could not be read
+    case FileRead::Missing:
+        original.clear();
+        break;
+    case FileRead::Read:
+        break;
+    }
+    const DecodedText decoded = decode(original);
+    std::vector<Line> lines;
+    forEachLine(decoded.text, [&](std::string_view text, std::string_view end) {
+        lines.push_back({std::string(text), std::string(end)});
+        return true;
+    });
+    bool any = false;
+    for (const IniEntry& entry : entries) {
+        const auto sectionName = usableName(entry.section, true);
+        const auto keyName = usableName(entry.key, false);
+        if (sectionName && keyName) {
+            setKey(lines, *sectionName, *keyName, entry.value);
+            any = true;
+        }
+    }
+    if (!any) {
+        return; // a missing file stays missing
     }
 
     std::string content;
-    content.reserve(original.size() + keyLine.size() + 64);
+    content.reserve(original.size() + 64 * entries.size() + 64);
     if (decoded.byteOrderMark) {
         content += kByteOrderMark;
     }
@@ -563,7 +537,12 @@ void WriteIni(const std::string& file, const std::string& section, const std::st
     if (content == original) {
         return;
     }
-    replaceFile(file, content, mode);
+    replaceFileAtomically(file, content);
+}
+
+void WriteIni(const std::string& file, const std::string& section, const std::string& key,
+              const std::string& value) {
+    WriteIniKeys(file, {IniEntry{section, key, value}});
 }
 
 } // namespace glazolad

@@ -11,9 +11,18 @@ namespace {
 // The statement of List_cities_Click that estimates the zone.
 constexpr int kEstimateLine = 5;
 
+// GCC 12 at -O2 and above takes this concatenation for an overlapping copy
+// (GCC bug 105329, a false alarm of -Wrestrict).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
 std::string signedWhole(std::int32_t zone) {
     return (zone > 0 ? "+" : "") + std::to_string(zone);
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 } // namespace
 

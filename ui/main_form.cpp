@@ -312,8 +312,7 @@ void MainForm::Form_Load() {
     m_program.values.INI_Path = settingsPathFor(m_program.services.executablePath);
 
     // Said once: a ramp the display refuses is otherwise passed over in silence.
-    if (const auto reason =
-            gammaUnavailableReason(m_program.services.display.crtcs(), isWaylandSession())) {
+    if (const auto reason = gammaUnavailableReason(m_program.services.display)) {
         m_program.message(*reason);
     }
 
@@ -655,6 +654,22 @@ void MainForm::cTray_OnIcon(std::int16_t code) {
     }
 }
 
+void MainForm::bringBack() {
+    if (!isVisible()) {
+        cTray_OnIcon(2);
+        return;
+    }
+    if (isMinimized()) {
+        showNormal();
+    }
+    if (isEnabled()) {
+        raise();
+        activate();
+        return;
+    }
+    focusSequence();
+}
+
 void MainForm::focusSequence() {
     auto shown = [](toolkit::Form* form) { return form && form->isVisible(); };
     toolkit::Form* about = m_program.About_form.existing();
@@ -713,18 +728,25 @@ void MainForm::onKeyboardReadable() {
     }
 }
 
+void MainForm::restoreFromShortcut() {
+    if (m_hotkeyMessageOpen || isUnloaded()) {
+        return;
+    }
+    Command_defaults_Click();
+    // While its message is open the hotkey does not stack further boxes.
+    m_hotkeyMessageOpen = true;
+    m_program.message(kHotkeyRestored);
+    m_hotkeyMessageOpen = false;
+}
+
 void MainForm::Timer_key_Timer() {
     Keyboard& keyboard = m_program.services.keyboard;
     const std::int16_t escape = keyboard.GetAsyncKeyState(VirtualKey::Escape);
     const std::int16_t numpad4 = keyboard.GetAsyncKeyState(VirtualKey::Numpad4);
     const std::int16_t d = keyboard.GetAsyncKeyState(VirtualKey::D);
     const bool held = escape == kKeyDown && (d == kKeyDown || numpad4 == kKeyDown);
-    if (held && !m_hotkeyMessageOpen) {
-        Command_defaults_Click();
-        // While its message is open the hotkey does not stack further boxes.
-        m_hotkeyMessageOpen = true;
-        m_program.message(kHotkeyRestored);
-        m_hotkeyMessageOpen = false;
+    if (held) {
+        restoreFromShortcut();
     }
     if (!keyboard.escapeDown() && !(escape & kKeyDown)) {
         Timer_key->setEnabled(false);

@@ -104,10 +104,18 @@ public:
 
     // The restore hotkey's tick: ESC with D (or the keypad's 4) held.
     void Timer_key_Timer();
+    // What the hotkey does, for the desktop's own shortcut of the restore
+    // action (the global shortcuts portal): the neutral ramp and the hotkey's
+    // message, one box at a time.
+    void restoreFromShortcut();
 
     // The focus sequence of the tray icon: brings the open secondary windows
     // to the front, or hides this window when none is open.
     void focusSequence();
+
+    // What a left click on the tray icon does while this window is hidden,
+    // whatever its state: a second start of the program asks for it.
+    void bringBack();
 
     // The rest of the load step, after the main window is shown: creates
     // the other windows hidden (each loads itself) and, when there is no
@@ -122,8 +130,6 @@ public:
 signals:
     // The rest of the start has run.
     void startFinished();
-
-public:
 
 protected:
     void Form_Load() override;

@@ -14,6 +14,7 @@
 #include "ui/settings_form.h"
 
 #include <filesystem>
+#include <vector>
 
 namespace glazolad::ui {
 
@@ -194,6 +195,8 @@ void save(Program& program, toolkit::Form& window) {
     std::error_code error;
     std::filesystem::create_directories(folderOf(file), error);
     Walk walk{program, file, window.objectName().toStdString()};
+    // Every key of the window is set in one replacement of the file.
+    std::vector<IniEntry> entries;
     for (toolkit::Control* control : window.controls()) {
         std::string value;
         switch (control->kind()) {
@@ -215,12 +218,13 @@ void save(Program& program, toolkit::Form& window) {
         default:
             continue;
         }
-        WriteIni(file, walk.section, walk.keyOf(*control), value);
+        entries.push_back({walk.section, walk.keyOf(*control), std::move(value)});
     }
     if (MainForm* main = program.Main_form.existing()) {
-        WriteIni(file, kProgramSection, "Form_Left", storedTwips(main->leftTwips()));
-        WriteIni(file, kProgramSection, "Form_Top", storedTwips(main->topTwips()));
+        entries.push_back({kProgramSection, "Form_Left", storedTwips(main->leftTwips())});
+        entries.push_back({kProgramSection, "Form_Top", storedTwips(main->topTwips())});
     }
+    WriteIniKeys(file, entries);
 }
 
 } // namespace

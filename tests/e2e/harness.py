@@ -49,6 +49,8 @@ def ramps():
     out = run(os.path.join(BUILD, "glazolad-cli"), "show").stdout
     result = []
     for line in out.splitlines():
+        if line.startswith("Способ:"):  # the backend in use, not a CRTC
+            continue
         if "нейтральная" in line:
             result.append("neutral")
             continue

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Debian package on this machine: builds it with scripts/package.sh,
-# installs it with apt, runs glazolad-cli and glazolad from /usr/bin, removes
-# it with --purge and checks that nothing of it is left.
+# checks it with lintian and appstreamcli, installs it with apt, runs
+# glazolad-cli and glazolad from /usr/bin, removes it with --purge and checks
+# that nothing of it is left.
 #
 # It changes the system, so it runs only as root with apt and dpkg at hand;
 # otherwise it is skipped (exit 77). A glazolad package installed before is
@@ -45,7 +46,7 @@ cleanup() {
   fi
   if [ "$installed_by_us" = 1 ] && dpkg-query -W -f='${Status}' glazolad 2>/dev/null |
     grep -q 'install ok installed'; then
-    apt-get remove --purge -y -qq -o DPkg::Lock::Timeout=300 glazolad >/dev/null 2>&1 || true
+    apt-get remove --purge -y -qq -o DPkg::Lock::Timeout=600 glazolad >/dev/null 2>&1 || true
   fi
   if [ -n "${XVFB_PID:-}" ]; then
     stop_xvfb
@@ -88,27 +89,42 @@ for library in libqt6widgets6 libxcb-randr0 libc6; do
   grep -q "$library" <<<"$depends" || fail "Depends без $library: $depends"
 done
 
+app_id=$(sed -n 's/^GLAZOLAD_APP_ID:[A-Z]*=//p' "$(dirname "$deb")/CMakeCache.txt")
+[ -n "$app_id" ] || fail "в CMakeCache.txt нет GLAZOLAD_APP_ID"
 expected=(
   /usr/bin/glazolad
   /usr/bin/glazolad-cli
-  /usr/share/applications/glazolad.desktop
+  /usr/libexec/glazolad/glazolad-guardian
+  "/usr/share/applications/$app_id.desktop"
+  "/usr/share/metainfo/$app_id.metainfo.xml"
   /usr/share/icons/hicolor/scalable/apps/glazolad.svg
+  /usr/share/man/man1/glazolad.1.gz
   /usr/share/man/man1/glazolad-cli.1.gz
   /usr/share/doc/glazolad/README.md
+  /usr/share/doc/glazolad/copyright
+  /usr/share/doc/glazolad/changelog.gz
 )
 for size in 16 22 24 32 48 64 128 256; do
   expected+=("/usr/share/icons/hicolor/${size}x${size}/apps/glazolad.png")
 done
-if [ -e "$(dirname "$deb")/glazolad-guardian" ]; then
-  expected+=(/usr/bin/glazolad-guardian)
+
+# What a Debian user's tools say of it: no error and no warning of lintian
+# (its notes are listed), and AppStream metadata a software centre takes.
+echo "== lintian"
+command -v lintian >/dev/null || fail "нет lintian (scripts/deps.sh test)"
+# It fails on an error or a warning, and so does a lintian that could not check.
+if ! lintian -EvIL +pedantic --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1; then
+  cat "$work/lintian.log" >&2
+  fail "lintian нашёл ошибки или предупреждения"
 fi
+grep -E '^[EWIPXO]: ' "$work/lintian.log" || true
 
 # Without the recommended packages: the test leaves the system as it found it
 # but for what the package itself needs.
 echo "== Установка"
 installed_by_us=1
 (cd "$(dirname "$deb")" &&
-  apt-get install -y -qq --no-install-recommends -o DPkg::Lock::Timeout=300 \
+  apt-get install -y -qq --no-install-recommends -o DPkg::Lock::Timeout=600 \
     "./$(basename "$deb")" >"$work/apt-install.log" 2>&1) ||
   {
     cat "$work/apt-install.log" >&2
@@ -134,10 +150,14 @@ for size in 16 22 24 32 48 64 128 256; do
 done
 zcat /usr/share/man/man1/glazolad-cli.1.gz | grep -q '^\.TH GLAZOLAD-CLI 1' ||
   fail "страница man glazolad-cli не читается"
-if command -v desktop-file-validate >/dev/null; then
-  desktop-file-validate /usr/share/applications/glazolad.desktop ||
-    fail "glazolad.desktop не проходит desktop-file-validate"
-fi
+zcat /usr/share/man/man1/glazolad.1.gz | grep -q '^\.TH GLAZOLAD 1' ||
+  fail "страница man glazolad не читается"
+command -v desktop-file-validate >/dev/null || fail "нет desktop-file-validate (scripts/deps.sh test)"
+desktop-file-validate "/usr/share/applications/$app_id.desktop" ||
+  fail "$app_id.desktop не проходит desktop-file-validate"
+command -v appstreamcli >/dev/null || fail "нет appstreamcli (scripts/deps.sh test)"
+appstreamcli validate --pedantic --no-net "/usr/share/metainfo/$app_id.metainfo.xml" ||
+  fail "$app_id.metainfo.xml не проходит appstreamcli validate --pedantic"
 
 # ---- glazolad-cli from /usr/bin ----
 
@@ -171,11 +191,12 @@ main_window() {
   xdotool search --onlyvisible --pid "$program_pid" --name "^${MAIN}\$" >/dev/null 2>&1
 }
 wait_until "окно «$MAIN»" main_window
-# The program starts its guardian from beside itself before its windows.
+# The program starts its guardian from the libexec folder before its windows.
 guardian_runs() { pgrep -u "$user_id" -x glazolad-guardi >/dev/null; }
-if [ -x /usr/bin/glazolad-guardian ] && ! guardian_runs; then
-  fail "при открытом окне не работает /usr/bin/glazolad-guardian"
-fi
+guardian_runs || fail "при открытом окне не работает glazolad-guardian"
+guardian_exe=$(readlink "/proc/$(pgrep -u "$user_id" -x glazolad-guardi | head -n 1)/exe")
+[ "$guardian_exe" = /usr/libexec/glazolad/glazolad-guardian ] ||
+  fail "работает не /usr/libexec/glazolad/glazolad-guardian, а $guardian_exe"
 
 kill -TERM "$program_pid"
 # Gone, or a zombie that only waits for the wait below.
@@ -204,7 +225,7 @@ grep -q "нейтральная" <<<"$show" || fail "после выхода г�
 # ---- Removal ----
 
 echo "== Удаление"
-apt-get remove --purge -y -qq -o DPkg::Lock::Timeout=300 glazolad >"$work/apt-remove.log" 2>&1 ||
+apt-get remove --purge -y -qq -o DPkg::Lock::Timeout=600 glazolad >"$work/apt-remove.log" 2>&1 ||
   {
     cat "$work/apt-remove.log" >&2
     fail "apt-get remove --purge не удалил пакет"

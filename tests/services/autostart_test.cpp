@@ -287,7 +287,12 @@ TEST_F(AutostartTest, EnabledEntryStartsExactlyThatProgram) {
         EXPECT_EQ(keyOf(text, "Hidden"), std::nullopt);
         const auto exec = keyOf(text, "Exec");
         ASSERT_TRUE(exec);
-        EXPECT_EQ(parseExec(*exec), std::vector<std::string>{program.string()}) << *exec;
+        // A path with % goes to the shell as its $0, which GLib needs.
+        const std::vector<std::string> argv =
+            std::string(name).find('%') == std::string::npos
+                ? std::vector<std::string>{program.string()}
+                : std::vector<std::string>{"/bin/sh", "-c", "exec \"$0\"", program.string()};
+        EXPECT_EQ(parseExec(*exec), argv) << *exec;
 
         if (validator) {
             EXPECT_EQ(run("desktop-file-validate " + shellWord(entry.string())), 0);
@@ -312,10 +317,8 @@ TEST_F(AutostartTest, EnabledEntryStartsExactlyThatProgram) {
                   program.string() + "|0")
             << command;
 
-        // GLib looks for the program by the Exec value's first word before
-        // undoing %%, so it refuses an entry for a path with % in it, however
-        // it is written (a bare % would be taken for a field code).
-        if (gio && std::string(name).find('%') == std::string::npos) {
+        // How the desktop session starts it.
+        if (gio) {
             EXPECT_EQ(readMarkerFifo(fifo,
                                      [&] {
                                          return run("gio launch " + shellWord(entry.string()) +

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -293,6 +296,138 @@ TEST_F(IniFile, WritingAWindows1251FileRewritesItWholeInUtf8) {
     EXPECT_EQ(read("Settings_form", "Settings_form_Text_cityname"), "Санкт-Петербург");
 }
 
+// Files as they come from editors, other systems and damaged disks: what each
+// key reads as, and the file after one key is written to it. A single invalid
+// byte spoils only its own value; the lines a write does not touch keep their
+// bytes; only a file without any UTF-8 character is taken for Windows-1251.
+TEST_F(IniFile, DecodingNeverDestroysText) {
+    const std::string fffd = "\xEF\xBF\xBD";
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::vector<std::pair<std::string, std::string>> reads; // key of [S], value
+        std::string afterWrite;                                 // after S.new=Новое
+    } cases[] = {
+        {"pure UTF-8",
+         "[S]\ncity=Москва\nw=55,75\n",
+         {{"city", "Москва"}, {"w", "55,75"}},
+         "[S]\ncity=Москва\nw=55,75\nnew=Новое\n"},
+        {"pure Windows-1251",
+         "[S]\r\ncity=\xCC\xEE\xF1\xEA\xE2\xE0\r\nw=55,75\r\n",
+         {{"city", "Москва"}, {"w", "55,75"}},
+         "[S]\r\ncity=Москва\r\nw=55,75\r\nnew=Новое\r\n"},
+        {"UTF-8 with one bad byte inside a word",
+         "[S]\ncity=Мос\xFFква\nother=Уфа\n",
+         {{"city", "Мос" + fffd + "ква"}, {"other", "Уфа"}},
+         "[S]\ncity=Мос\xFFква\nother=Уфа\nnew=Новое\n"},
+        {"UTF-8 with two bad bytes in two values",
+         "[S]\ncity=\xFF\xD0\x9C\nname=Ка\xC0\nok=Омск\n",
+         {{"city", fffd + "М"}, {"name", "Ка" + fffd}, {"ok", "Омск"}},
+         "[S]\ncity=\xFF\xD0\x9C\nname=Ка\xC0\nok=Омск\nnew=Новое\n"},
+        {"UTF-8 with three bad bytes: an overlong pair and a sequence cut short",
+         "[S]\nslash=\xC0\xAF\ncut=Я\xD0\nok=Тверь\n",
+         {{"slash", fffd + fffd}, {"cut", "Я" + fffd}, {"ok", "Тверь"}},
+         "[S]\nslash=\xC0\xAF\ncut=Я\xD0\nok=Тверь\nnew=Новое\n"},
+        {"a byte-order mark",
+         "\xEF\xBB\xBF[S]\ncity=Москва\n",
+         {{"city", "Москва"}},
+         "\xEF\xBB\xBF[S]\ncity=Москва\nnew=Новое\n"},
+        {"a byte-order mark before bytes that are not UTF-8",
+         "\xEF\xBB\xBF[S]\ncity=\xCC\xEE\n",
+         {{"city", fffd + fffd}},
+         "\xEF\xBB\xBF[S]\ncity=\xCC\xEE\nnew=Новое\n"},
+        {"mixed line ends and no final line break",
+         "[S]\r\na=1\nb=Ёж\r\nc=\xFF",
+         {{"a", "1"}, {"b", "Ёж"}, {"c", fffd}},
+         "[S]\r\na=1\nb=Ёж\r\nc=\xFF\r\nnew=Новое\r\n"},
+        {"Windows-1251 with mixed line ends",
+         "[S]\na=\xDF\r\nb=\xB9\n",
+         {{"a", "Я"}, {"b", "№"}},
+         "[S]\na=Я\r\nb=№\nnew=Новое\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(path, c.bytes);
+        for (const auto& [key, value] : c.reads) {
+            EXPECT_EQ(read("S", key), value) << key;
+        }
+        EXPECT_EQ(readBytes(path), c.bytes) << "reading changed the file";
+        write("S", "new", "Новое");
+        EXPECT_EQ(readBytes(path), c.afterWrite);
+        for (const auto& [key, value] : c.reads) {
+            EXPECT_EQ(read("S", key), value) << key << " after the write";
+        }
+        EXPECT_EQ(read("S", "new"), "Новое");
+    }
+}
+
+// A window's save sets all its keys with one replacement of the file; the file
+// must come out exactly as a write per key would have left it, whatever the
+// file held before.
+TEST(IniKeys, OneWriteLeavesTheFileThatAWritePerKeyWould) {
+    const std::vector<IniEntry> save = {
+        {"Main_form", "Main_form_Check_enabled", "1"},
+        {"Main_form", "Main_form_Slider_brightness", "85"},
+        {"Main_form", "Main_form_Text_new", "Нижний Новгород"},
+        {"main_FORM", "MAIN_form_check_enabled", "0"}, // the same key again, another spelling
+        {"Settings_form", "Settings_form_Text_cityname", " blanks kept "},
+        {"Settings_form", "Settings_form_Text_quoted", "'quoted'"},
+        {"Settings_form", "Settings_form_Text_lines", "two\nlines\r"},
+        {"Settings_form", "bad=name", "nothing"},
+        {"", "empty section", "nothing"},
+        {"Correct_form", "Correct_form_Text_1", "-100"},
+        {"Program_Settings", "Form_Left", "1725"},
+        {"Program_Settings", "Form_Top", "4567,5"},
+    };
+    const struct {
+        const char* name;
+        std::optional<std::string> bytes; // nullopt: no file yet
+    } files[] = {
+        {"no file", std::nullopt},
+        {"empty file", ""},
+        {"the program's own file",
+         "[Main_form]\nMain_form_Check_enabled=0\nMain_form_Slider_brightness=100\n\n"
+         "[Program_Settings]\nForm_Left=100\nForm_Top=200\n"},
+        {"Windows line breaks", "[Main_form]\r\nMain_form_Check_enabled=0\r\n"},
+        {"a last line without its line break", "[Program_Settings]\nForm_Left=1"},
+        {"a last line ending in a bare CR", "[Program_Settings]\r\nForm_Left=1\r"},
+        {"only a bare CR line", "; note\r"},
+        {"a byte-order mark", "\xEF\xBB\xBF[Correct_form]\nCorrect_form_Text_1=5\n"},
+        {"Windows-1251",
+         "[Settings_form]\r\nSettings_form_Text_cityname=\xCC\xEE\xF1\xEA\xE2\xE0\r\n"},
+        {"UTF-8 with a bad byte", "[Settings_form]\nother=\xFF\xD0\x9C\n"},
+        {"sections twice, the second one ignored",
+         "[Main_form]\nx=1\n[Main_form]\nMain_form_Check_enabled=7\n"},
+        {"comments and bare keys",
+         "; head\n[Main_form]\n  main_form_slider_brightness  \n; tail\n"},
+        {"a key before any section", "Form_Left=9\n[Other]\n"},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        TempFolder folder;
+        const std::string byKey = folder.file("by-key.ini");
+        const std::string batch = folder.file("batch.ini");
+        if (f.bytes) {
+            writeBytes(byKey, *f.bytes);
+            writeBytes(batch, *f.bytes);
+        }
+        for (const IniEntry& e : save) {
+            WriteIni(byKey, e.section, e.key, e.value);
+        }
+        WriteIniKeys(batch, save);
+        ASSERT_TRUE(std::filesystem::exists(batch));
+        EXPECT_EQ(readBytes(batch), readBytes(byKey));
+        EXPECT_EQ(ReadIni(batch, "Main_form", "Main_form_Check_enabled"), "0");
+    }
+
+    // Names no line can hold, alone, write nothing at all, as each write alone does.
+    TempFolder folder;
+    WriteIniKeys(folder.file("none.ini"), {{"S", "a=b", "v"}, {"", "k", "v"}});
+    EXPECT_FALSE(std::filesystem::exists(folder.file("none.ini")));
+    WriteIniKeys(folder.file("none.ini"), {});
+    EXPECT_FALSE(std::filesystem::exists(folder.file("none.ini")));
+}
+
 TEST_F(IniFile, NamesThatNoLineCanHoldWriteNothing) {
     const struct {
         const char* section;
@@ -367,6 +502,28 @@ TEST_F(IniFile, AFailedWriteInAReadOnlyFolderGoesUnnoticedAndKeepsTheOldFile) {
     ::chmod(folder.path().c_str(), 0755);
     EXPECT_EQ(readBytes(path), before);
     EXPECT_TRUE(leftovers().empty());
+}
+
+TEST_F(IniFile, ALinkIsWrittenThroughAndFailsWhereItsTargetsFolderCannotBeWritten) {
+    std::filesystem::create_directory(folder.file("real"));
+    const std::string target = folder.file("real/Settings.ini");
+    writeBytes(target, "[S]\nk=old\n");
+    std::filesystem::create_symlink("real/Settings.ini", path);
+    write("S", "k", "new");
+    EXPECT_TRUE(std::filesystem::is_symlink(path));
+    EXPECT_EQ(readBytes(target), "[S]\nk=new\n");
+
+    // The link's own folder may be written, the target's may not.
+    ::chmod(target.c_str(), 0644);
+    ::chmod(folder.file("real").c_str(), 0555);
+    ::chmod(folder.path().c_str(), 0777);
+    runUnprivileged([&] { WriteIni(path, "S", "k", "other"); });
+    ::chmod(folder.file("real").c_str(), 0755);
+    ::chmod(folder.path().c_str(), 0755);
+    EXPECT_TRUE(std::filesystem::is_symlink(path));
+    EXPECT_EQ(readBytes(target), "[S]\nk=new\n");
+    EXPECT_EQ(leftovers(), std::vector<std::string>{"real"});
+    EXPECT_EQ(otherNames(folder.file("real"), "Settings.ini"), std::vector<std::string>{});
 }
 
 TEST_F(IniFile, AFileThatCannotBeReadIsNotReplaced) {

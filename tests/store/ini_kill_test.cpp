@@ -1,5 +1,6 @@
 // A writer killed at any moment never leaves a broken settings file: the file
-// under its name is always the old one or the new one, whole.
+// under its name is always the old one or the new one, whole; what the kills
+// leave beside it is at most one temporary file, which the next save removes.
 
 #include "store/ini_file.h"
 
@@ -61,6 +62,7 @@ TEST(IniKill, AKilledWriterNeverLeavesABrokenFile) {
     std::mt19937 random(20160430);
     constexpr int kRounds = 250;
     int rounds = 0;
+    int interrupted = 0;
     for (; rounds < kRounds; ++rounds) {
         int progress[2];
         ASSERT_EQ(::pipe(progress), 0);
@@ -106,13 +108,24 @@ TEST(IniKill, AKilledWriterNeverLeavesABrokenFile) {
         const std::string value = ReadIni(path, kSection, kKey);
         ASSERT_TRUE(value == shortValue || value == longValue) << "round " << rounds;
         ASSERT_EQ(ReadIni(path, "Program_Settings", "Program_Settings_Key_14"), "518");
+
+        // A temporary file is a writer killed before its rename; a later
+        // writer takes it over instead of leaving another one.
+        const auto left = otherNames(folder.path(), "Settings.ini");
+        ASSERT_LE(left.size(), 1u) << "round " << rounds;
+        if (!left.empty()) {
+            ASSERT_EQ(left.front(), "Settings.ini.tmp");
+            ++interrupted;
+        }
     }
 
-    // Each temporary file left behind is a writer killed before its rename:
-    // without them the kills all fell between writes and proved nothing.
-    const auto interrupted = otherNames(folder.path(), "Settings.ini").size();
-    ::testing::Test::RecordProperty("interrupted_writes", static_cast<int>(interrupted));
-    EXPECT_GT(interrupted, 0u) << "no kill landed inside a write in " << rounds << " rounds";
+    // Without interrupted writes the kills all fell between writes and proved
+    // nothing.
+    ::testing::Test::RecordProperty("interrupted_writes", interrupted);
+    EXPECT_GT(interrupted, 0) << "no kill landed inside a write in " << rounds << " rounds";
+    WriteIni(path, kSection, kKey, "Омск");
+    EXPECT_EQ(ReadIni(path, kSection, kKey), "Омск");
+    EXPECT_TRUE(otherNames(folder.path(), "Settings.ini").empty()) << "the clean save left a file";
 }
 
 } // namespace

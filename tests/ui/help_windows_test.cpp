@@ -148,7 +148,7 @@ TEST(HelpText, NamesTheFiguresAndPlacesTheUserNeeds) {
          {"«Программа включена»", "ESC + D", "«По умолчанию»", "«Утро», «День», «Вечер» и «Ночь»",
           "«Неизвестно»", "каждые 3 месяца", "ЭЛТ", "на 1 час", "«Системная временная зона»",
           "яркость 100%", "от 70 до 100%", "при входе в систему", "Settings.ini",
-          "~/.config/glazolad/Settings.ini", "XDG_CONFIG_HOME"}) {
+          "~/.config/glazolad/Settings.ini", "XDG_CONFIG_HOME", "не системная"}) {
         EXPECT_TRUE(all.contains(QString::fromUtf8(needed))) << needed;
     }
     EXPECT_FALSE(all.contains(QStringLiteral("Windows")));

@@ -521,6 +521,20 @@ TEST(MainFormHotkey, OnlyKeysReadingExactly0x8000Count) {
     EXPECT_EQ(rig.messages.shown.size(), 3u);
 }
 
+TEST(MainFormHotkey, TheDesktopsShortcutRestoresAsTheHotkeyDoes) {
+    ProgramRig rig;
+    rig.seedIni(
+        mainForm({{"Check_enabled", "1"}, {"Slider_brightness", "50"}, {"Slider_contrast", "50"}}));
+    ui::MainForm& main = rig.start();
+    main.restoreFromShortcut();
+    ASSERT_EQ(rig.messages.shown.size(), 1u);
+    EXPECT_EQ(rig.messages.shown[0], kHotkey);
+    EXPECT_EQ(main.Slider_brightness->value(), 100);
+    EXPECT_EQ(main.Slider_contrast->value(), 100);
+    EXPECT_EQ(rig.display.loaded.back(), neutralRamp());
+    EXPECT_EQ(main.Check_enabled->value(), 1) << "the switch stays as it was";
+}
+
 TEST(MainFormTray, CodesAndTheFocusSequence) {
     ProgramRig rig;
     rig.seedIni(mainForm({}));

@@ -93,29 +93,168 @@ TEST(Resample, ExactAt256AndEndpointsKeptOtherwise) {
     EXPECT_EQ(r[2], n[1]); // 2 * 255 / 510 = 1 exactly
 }
 
-TEST(CliArguments, BadArgumentsAreUsageErrors) {
-    testing::FakeDisplay fake;
+TEST(CliArguments, EachCommandEndsWithItsExitCodeAndATerminalMessage) {
+    const struct {
+        std::vector<std::string> args;
+        int code;
+        const char* said; // on standard error, or on standard output for 0
+    } cases[] = {
+        {{}, kCliUsage, "не задана команда"},
+        {{"set"}, kCliUsage, "set ждёт два числа"},
+        {{"set", "50"}, kCliUsage, "set ждёт два числа"},
+        {{"set", "50", "100", "1"}, kCliUsage, "set ждёт два числа"},
+        {{"set", "x", "100"}, kCliUsage, "яркость «x» — не целое число"},
+        {{"set", "50", "1e2"}, kCliUsage, "контрастность «1e2» — не целое число"},
+        {{"set", "50", "+5"}, kCliUsage, "не целое число"},
+        {{"set", "50", "7.5"}, kCliUsage, "не целое число"},
+        {{"set", "500", "500"}, kCliUsage, "яркость 500 вне диапазона 0..200"},
+        {{"set", "-5", "100"}, kCliUsage, "яркость -5 вне диапазона 0..200"},
+        {{"set", "201", "100"}, kCliUsage, "яркость 201 вне диапазона 0..200"},
+        {{"set", "200", "301"}, kCliUsage, "контрастность 301 вне диапазона 0..300"},
+        {{"set", "99999", "1"}, kCliUsage, "яркость 99999 вне диапазона 0..200"},
+        {{"set", "32767", "32767"}, kCliUsage, "вне диапазона 0..200"},
+        {{"set", "1", "99999999999999999999999"}, kCliUsage, "вне диапазона 0..300"},
+        {{"reset", "now"}, kCliUsage, "нет аргументов"},
+        {{"frobnicate"}, kCliUsage, "неизвестная команда «frobnicate»"},
+        {{"--version", "x"}, kCliUsage, "неизвестная команда"},
+        {{"--help"}, kCliOk, "Использование: glazolad-cli"},
+        {{"-h"}, kCliOk, "Использование: glazolad-cli"},
+        {{"--version"}, kCliOk, "glazolad-cli 1."},
+        {{"set", "0", "0"}, kCliOk, ""},
+        {{"set", "200", "300"}, kCliOk, ""},
+    };
+    for (const auto& c : cases) {
+        std::string joined;
+        for (const auto& a : c.args) {
+            joined += a + " ";
+        }
+        SCOPED_TRACE(joined);
+        testing::FakeDisplay fake;
+        testing::FakeSpeaker speaker;
+        testing::RecordingMessages messages;
+        std::ostringstream o, e;
+        EXPECT_EQ(runCli(c.args, &fake, speaker, messages, o, e), c.code);
+        const std::string said = c.code == kCliOk ? o.str() : e.str();
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        if (c.code != kCliOk) {
+            EXPECT_EQ(e.str().rfind("glazolad-cli: ", 0), 0u) << e.str();
+            EXPECT_TRUE(fake.loaded.empty());
+        }
+        EXPECT_TRUE(messages.shown.empty()) << messages.shown.front();
+    }
+}
+
+TEST(CliArguments, SetAndResetFailWhenNoScreenTakesTheRampAndSayWhy) {
+    struct Setup {
+        const char* name;
+        bool accepts;
+        std::vector<CrtcInfo> crtcs; // empty: the fake's one CRTC of 256
+        bool wayland;
+        const char* why;
+    };
+    const Setup setups[] = {
+        {"the display refuses", false, {}, false, "отказал"},
+        {"a Wayland session", true, {}, true, "Wayland"},
+        {"no CRTC offers gamma",
+         true,
+         {CrtcInfo{"VGA-1", 1, 0, {}, {}, {}}},
+         false,
+         "ни один выход"},
+    };
+    for (const Setup& s : setups) {
+        SCOPED_TRACE(s.name);
+        class Display final : public glazolad::Display {
+        public:
+            explicit Display(const Setup& s) : m_setup(s) {}
+            bool setRamp(const GammaRamp& ramp) override {
+                fake.loaded.push_back(ramp);
+                return m_setup.accepts && !m_setup.wayland;
+            }
+            std::vector<CrtcInfo> crtcs() override {
+                return m_setup.crtcs.empty() ? fake.crtcs() : m_setup.crtcs;
+            }
+            // A Wayland session reaches the CLI as a display that refuses
+            // every ramp, with its reason.
+            std::string refusal() const override {
+                return m_setup.wayland ? "это сеанс Wayland: гамма через Xwayland не доходит до экрана."
+                                       : std::string();
+            }
+            testing::FakeDisplay fake;
+
+        private:
+            const Setup& m_setup;
+        } display(s);
+        testing::FakeSpeaker speaker;
+        testing::RecordingMessages messages;
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{"set", "80", "100"}, std::vector<std::string>{"reset"}}) {
+            std::ostringstream o, e;
+            EXPECT_EQ(runCli(args, &display, speaker, messages, o, e), kCliFailed);
+            EXPECT_EQ(e.str().rfind("glazolad-cli: ", 0), 0u) << e.str();
+            EXPECT_NE(e.str().find(s.why), std::string::npos) << e.str();
+        }
+        EXPECT_TRUE(messages.shown.empty());
+    }
     testing::FakeSpeaker speaker;
     testing::RecordingMessages messages;
-    const std::vector<std::vector<std::string>> bad = {{},
-                                                       {"set"},
-                                                       {"set", "50"},
-                                                       {"set", "x", "100"},
-                                                       {"set", "50", "1e2"},
-                                                       {"set", "50", "40000"},
-                                                       {"reset", "now"},
-                                                       {"frobnicate"}};
-    for (const auto& args : bad) {
-        std::ostringstream o, e;
-        EXPECT_EQ(runCli(args, &fake, speaker, messages, o, e), kCliUsage);
-        EXPECT_FALSE(e.str().empty());
-    }
-    EXPECT_TRUE(fake.loaded.empty());
     std::ostringstream o, e;
     EXPECT_EQ(runCli({"set", "50", "100"}, nullptr, speaker, messages, o, e), kCliFailed);
     EXPECT_NE(e.str().find("DISPLAY"), std::string::npos);
-    EXPECT_EQ(runCli({"set", "30000", "100"}, &fake, speaker, messages, o, e), kCliFailed);
-    ASSERT_EQ(messages.shown.size(), 1u);
+}
+
+TEST(CliShow, NamesBothNeutralRampsAndThePairsItFinds) {
+    const auto crtc = [](std::vector<std::uint16_t> channel) {
+        const int size = static_cast<int>(channel.size());
+        return CrtcInfo{"out", 1, size, channel, channel, channel};
+    };
+    const auto line = [](int size) {
+        std::vector<std::uint16_t> c(static_cast<std::size_t>(size));
+        for (int i = 0; i < size; ++i) {
+            c[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>(
+                (static_cast<long>(i) * 65535 + (size - 1) / 2) / (size - 1));
+        }
+        return c;
+    };
+    const auto shifted = [](int size, int shift) {
+        std::vector<std::uint16_t> c(static_cast<std::size_t>(size));
+        for (int i = 0; i < size; ++i) {
+            c[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>(i << shift);
+        }
+        return c;
+    };
+    std::vector<std::uint16_t> times257(256);
+    for (int i = 0; i < 256; ++i) {
+        times257[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>(i * 257);
+    }
+    const GammaRamp& neutral = neutralRamp();
+    std::vector<std::uint16_t> ours(neutral.begin(), neutral.begin() + 256);
+    const auto pair = computeRamp(70, 90).value;
+    std::vector<std::uint16_t> dimmed(pair.begin(), pair.begin() + 256);
+    std::vector<std::uint16_t> odd = times257;
+    odd[128] += 3;
+    CrtcInfo tinted = crtc(times257);
+    tinted.blue[200] = 1; // not the same line on all three channels
+
+    const struct {
+        const char* name;
+        CrtcInfo crtc;
+        const char* said;
+    } cases[] = {
+        {"the program's neutral ramp", crtc(ours), "нейтральная (100/100)"},
+        {"the X server's identity, i × 257", crtc(times257),
+         "нейтральная (исходная гамма X-сервера)"},
+        {"the straight line at 1024", crtc(line(1024)), "нейтральная (исходная гамма X-сервера)"},
+        {"the index shifted at 1024", crtc(shifted(1024, 6)),
+         "нейтральная (исходная гамма X-сервера)"},
+        {"a pair", crtc(dimmed), "яркость 70, контрастность 90"},
+        {"one entry off the line", crtc(odd), "не совпадает ни с одной парой"},
+        {"one channel off the line", tinted, "не совпадает ни с одной парой"},
+        {"no gamma", CrtcInfo{"out", 1, 0, {}, {}, {}}, "гамма не управляется"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(describeRamp(c.crtc).rfind(c.said, 0), 0u)
+            << c.name << ": " << describeRamp(c.crtc);
+    }
 }
 
 } // namespace

@@ -365,6 +365,59 @@ TEST(GuardianPath, BesideTheRunningExecutable) {
     EXPECT_EQ(guardianPathBesideExecutable(), (self.parent_path() / "glazolad-guardian").string());
 }
 
+TEST(GuardianPath, BesideTheProgramThenInTheInstallsLibexecFolder) {
+    namespace fs = std::filesystem;
+    const fs::path root =
+        fs::temp_directory_path() / ("glazolad-guardian-path-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    const auto place = [&](const std::string& relative, fs::perms perms) {
+        const fs::path file = root / relative;
+        fs::create_directories(file.parent_path());
+        std::ofstream(file) << "#!/bin/sh\n";
+        fs::permissions(file, perms);
+        return file.string();
+    };
+    const fs::perms runnable = fs::perms::owner_all;
+    const fs::perms notRunnable = fs::perms::owner_read | fs::perms::owner_write;
+    const std::string fallback = place("fallback/glazolad-guardian", runnable);
+
+    const struct {
+        const char* name;
+        std::vector<std::pair<std::string, fs::perms>> files; // under the prefix
+        std::string found;                                    // relative to root
+    } cases[] = {
+        {"beside the program", {{"bin/glazolad-guardian", runnable}}, "p/bin/glazolad-guardian"},
+        {"beside wins over libexec",
+         {{"bin/glazolad-guardian", runnable}, {"libexec/glazolad/glazolad-guardian", runnable}},
+         "p/bin/glazolad-guardian"},
+        {"the prefix's libexec folder",
+         {{"libexec/glazolad/glazolad-guardian", runnable}},
+         "p/libexec/glazolad/glazolad-guardian"},
+        {"a file beside that cannot run is passed over",
+         {{"bin/glazolad-guardian", notRunnable}, {"libexec/glazolad/glazolad-guardian", runnable}},
+         "p/libexec/glazolad/glazolad-guardian"},
+        {"the build's libexec folder", {}, "fallback/glazolad-guardian"},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(root / "p");
+        for (const auto& [relative, perms] : c.files) {
+            place("p/" + relative, perms);
+        }
+        fs::create_directories(root / "p/bin");
+        EXPECT_EQ(guardianPathFor((root / "p/bin/glazolad").string(),
+                                  fs::path(fallback).parent_path().string()),
+                  (root / c.found).string())
+            << c.name;
+    }
+    fs::remove_all(root / "fallback");
+    // None anywhere: the path beside the program, whose start then fails.
+    fs::remove_all(root / "p");
+    EXPECT_EQ(guardianPathFor((root / "p/bin/glazolad").string(), (root / "none").string()),
+              (root / "p/bin/glazolad-guardian").string());
+    EXPECT_EQ(guardianPathFor("", "/usr/libexec/glazolad"), "");
+    fs::remove_all(root);
+}
+
 // A display of the test's own, to be taken away under the guardian.
 class PrivateXvfb {
 public:

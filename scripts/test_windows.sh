@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# The Windows files, cross-built with mingw-w64 and tested under Wine:
+#  1. glazolad-cli.exe, glazolad-guardian.exe, the probe and the tests, built
+#     in build/windows (cmake/mingw-w64-x86_64.cmake);
+#  2. the cores' and the services' tests under Wine (ctest, Wine as CMake's
+#     crossing emulator), in one fresh Wine prefix with one wineserver -p;
+#  3. glazolad-probe.exe against the Linux probe, line by line;
+#  4. the Wine bench on an X server of its own (Xorg with the dummy video
+#     driver, tests/win32/xorg-dummy.conf), the ramps read back through
+#     XFree86-VidMode, which is how Wine loads them.
+# Called by scripts/test.sh after the Linux build: scripts/test_windows.sh LINUX_BUILD
+# Says plainly what it skips, and why.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+linux=$(realpath "${1:-build/test}")
+windows=$root/build/windows
+jobs=${GLAZOLAD_JOBS:-$(nproc)}
+
+skip() {
+  echo "== Windows: ПРОПУЩЕНО — $*"
+  exit 0
+}
+
+command -v x86_64-w64-mingw32-g++-posix >/dev/null || skip "нет компилятора x86_64-w64-mingw32-g++-posix (пакет g++-mingw-w64-x86-64-posix)"
+[ -d /usr/src/googletest ] || skip "нет исходников GoogleTest в /usr/src/googletest (пакет libgtest-dev)"
+
+echo "== Сборка для Windows (mingw-w64)"
+start=$(date +%s)
+toolchain=()
+[ -f "$windows/CMakeCache.txt" ] || toolchain=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake")
+cmake -S . -B "$windows" "${toolchain[@]}" -DGLAZOLAD_WERROR=ON -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$windows" -j"$jobs"
+echo "   собрано за $(( $(date +%s) - start )) с"
+
+wine=
+for w in /usr/lib/wine/wine64 "$(command -v wine64 || true)"; do
+  if [ -n "$w" ] && [ -x "$w" ]; then wine=$w; break; fi
+done
+[ -n "$wine" ] || skip "нет Wine (пакеты wine, wine64): файлы для Windows собраны, но не проверены"
+wineserver=$(dirname "$wine")/wineserver
+[ -x "$wineserver" ] || wineserver=$(command -v wineserver)
+
+work=$(mktemp -d "$windows/bench.XXXXXX")
+export WINEPREFIX=$work/prefix WINEDLLOVERRIDES="mscoree,mshtml=" WINEDEBUG=-all WINELOADER=$wine
+unset DISPLAY WAYLAND_DISPLAY
+. tests/win32/wine_bench.sh
+cleanup() {
+  "$wineserver" -k 2>/dev/null || true
+  stop_dummy_xorg
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+bench=yes
+if ! command -v Xorg >/dev/null || [ ! -e /usr/lib/xorg/modules/drivers/dummy_drv.so ]; then
+  bench="нет Xorg с драйвером dummy (пакеты xserver-xorg-core, xserver-xorg-video-dummy)"
+fi
+for tool in xdotool xrandr pkg-config; do
+  command -v "$tool" >/dev/null || bench="нет $tool"
+done
+
+# The bench's X server comes first: Wine's processes, the prefix's own
+# included, keep the display they started on.
+if [ "$bench" = yes ]; then
+  start_dummy_xorg "$work"
+  echo "== Xorg с драйвером dummy на $DISPLAY"
+fi
+
+echo "== Wine: новый префикс"
+# One server for the whole run, kept until the end: the first program then
+# starts in well under a second, the later ones in a few milliseconds.
+mkdir -p "$WINEPREFIX"
+"$wineserver" -p
+"$wine" wineboot -i >/dev/null 2>&1
+
+echo "== Тесты ядер и служб Windows под Wine"
+ctest --test-dir "$windows" --output-on-failure -j4
+
+echo "== glazolad-probe.exe против glazolad-probe для Linux"
+python3 tests/win32/probe_requests.py >"$work/requests"
+"$linux/probe/glazolad-probe" <"$work/requests" >"$work/linux.answers"
+"$wine" "$windows/probe/glazolad-probe.exe" <"$work/requests" | tr -d '\r' >"$work/windows.answers"
+if ! diff -q "$work/linux.answers" "$work/windows.answers" >/dev/null; then
+  echo "Ответы пробы расходятся (Linux <, Windows >):"
+  diff "$work/linux.answers" "$work/windows.answers" | head -20 | cut -c1-200
+  exit 1
+fi
+echo "   $(wc -l <"$work/requests") запросов, ответы совпадают строка в строку"
+
+if [ "$bench" != yes ]; then
+  skip "стенд Wine: $bench"
+fi
+run_wine_bench "$linux" "$windows" "$work"

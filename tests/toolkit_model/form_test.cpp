@@ -1,0 +1,435 @@
+// Windows: the load and unload steps, a window made on first use and
+// destroyed on unload, the control list, the user's close, position in twips,
+// and the geometry following the captions.
+
+#include "test_window.h"
+
+#include "toolkit/layout/layout.h"
+#include "toolkit/model/form_ref.h"
+#include "toolkit/model/twips.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+
+namespace glazolad::toolkit::model {
+namespace {
+
+// A window that counts its steps and can act inside them.
+class StepWindow : public Form {
+public:
+    StepWindow(Toolkit& toolkit, std::vector<std::string>& log)
+        : Form(toolkit, "Correct_form"), m_log(log) {
+        Text_brightness_natural_close = &create<TextBox>("Text_brightness_natural_close");
+        Text_brightness_natural_close->setText("20");
+        addControl(*Text_brightness_natural_close);
+    }
+    ~StepWindow() override { m_log.push_back("destroyed"); }
+
+    TextBox* Text_brightness_natural_close;
+    std::function<void()> duringLoad;
+    std::function<void()> duringUnload;
+
+protected:
+    void Form_Load() override {
+        m_log.push_back(std::string("Form_Load visible=") + (visible() ? "1" : "0") +
+                        " native=" + (native() ? "1" : "0"));
+        if (duringLoad) {
+            duringLoad();
+        }
+    }
+    void Form_Unload() override {
+        m_log.push_back(std::string("Form_Unload visible=") + (visible() ? "1" : "0"));
+        if (duringUnload) {
+            duringUnload();
+        }
+    }
+
+private:
+    std::vector<std::string>& m_log;
+};
+
+struct Program {
+    std::vector<std::string> log; // outlives the windows the toolkit still holds
+    RecordingNative native;
+    Toolkit toolkit{native};
+    int made = 0;
+    FormRef<StepWindow> Correct_form{[this] {
+        ++made;
+        return std::make_unique<StepWindow>(toolkit, log);
+    }};
+};
+
+TEST(FormRef, AWindowUsedBeforeItExistsIsCreatedHiddenAndLoaded) {
+    Program p;
+    EXPECT_FALSE(p.Correct_form.exists());
+    // Reading a control is a use.
+    EXPECT_EQ(p.Correct_form->Text_brightness_natural_close->text(), "20");
+    EXPECT_EQ(p.made, 1);
+    EXPECT_EQ(p.log, (std::vector<std::string>{"Form_Load visible=0 native=1"}));
+    EXPECT_FALSE(p.Correct_form.get().visible());
+    EXPECT_EQ(p.native.count("createWindow Correct_form"), 1u);
+    EXPECT_EQ(p.native.count("updateWindow Correct_form Visible"), 0u);
+    p.Correct_form.get();
+    EXPECT_EQ(p.made, 1);
+}
+
+TEST(FormRef, AHiddenWindowKeepsItsValuesAndUnloadDestroysThem) {
+    Program p;
+    p.Correct_form->Text_brightness_natural_close->setText("35");
+    p.Correct_form->show();
+    p.Correct_form->hide();
+    EXPECT_EQ(p.Correct_form->Text_brightness_natural_close->text(), "35");
+
+    p.Correct_form.unload();
+    EXPECT_FALSE(p.Correct_form.exists());
+    EXPECT_EQ(p.native.count("destroyWindow Correct_form"), 1u);
+    // Destroyed from the event loop, after the current event.
+    EXPECT_EQ(p.log.back(), "Form_Unload visible=0");
+    p.native.runPosted();
+    EXPECT_EQ(p.log.back(), "destroyed");
+
+    EXPECT_EQ(p.Correct_form->Text_brightness_natural_close->text(), "20");
+    EXPECT_EQ(p.made, 2);
+    EXPECT_EQ(p.native.count("createWindow Correct_form"), 2u);
+}
+
+TEST(FormRef, TheWindowIsItselfWhileItLoadsAndUnloads) {
+    Program p;
+    StepWindow* during = nullptr;
+    int made = 0;
+    FormRef<StepWindow>* ref = nullptr;
+    FormRef<StepWindow> window{[&] {
+        ++made;
+        auto w = std::make_unique<StepWindow>(p.toolkit, p.log);
+        w->duringLoad = [&] { during = &ref->get(); };
+        w->duringUnload = [&] {
+            EXPECT_EQ(&ref->get(), during);
+            ref->unload(); // a second request does nothing
+        };
+        return w;
+    }};
+    ref = &window;
+    StepWindow& first = window.get();
+    EXPECT_EQ(&first, during);
+    window.unload();
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(std::count(p.log.begin(), p.log.end(), "Form_Unload visible=0"), 1);
+}
+
+TEST(FormRef, TheUsersCloseUnloadsOnceUnlessTheWindowIsDisabledOrAModalBoxIsOpen) {
+    Program p;
+    StepWindow& w = p.Correct_form.get();
+    w.show();
+    w.setEnabled(false);
+    EXPECT_FALSE(w.userClose());
+    w.setEnabled(true);
+    p.native.inMessageBox = [&](const std::string&) { EXPECT_FALSE(w.userClose()); };
+    p.toolkit.messageBox("Ошибка");
+    EXPECT_TRUE(p.Correct_form.exists());
+
+    w.duringUnload = [&] { EXPECT_FALSE(w.userClose()); }; // asks again while unloading
+    EXPECT_TRUE(w.userClose());
+    EXPECT_EQ(std::count(p.log.begin(), p.log.end(), "Form_Unload visible=1"), 1);
+    EXPECT_FALSE(p.Correct_form.exists());
+    // The unloaded window is never shown again, even through a stale pointer.
+    EXPECT_FALSE(w.show());
+    p.native.runPosted();
+}
+
+TEST(FormRef, UnloadFromTheWindowsOwnHandlerIsSafe) {
+    Program p;
+    StepWindow& w = p.Correct_form.get();
+    w.show();
+    w.Text_brightness_natural_close->Change.connect([&] {
+        w.unload();
+        // Still there until the event is over.
+        EXPECT_EQ(w.Text_brightness_natural_close->text(), "7");
+    });
+    w.Text_brightness_natural_close->userEdit("7", 1);
+    EXPECT_FALSE(p.Correct_form.exists());
+    p.native.runPosted();
+    EXPECT_EQ(p.log.back(), "destroyed");
+}
+
+TEST(FormRef, AWindowWhoseLoadStepUnloadsItIsGivenBackDeadAndMadeAgainNextTime) {
+    Program p;
+    int made = 0;
+    FormRef<StepWindow> window{[&] {
+        auto w = std::make_unique<StepWindow>(p.toolkit, p.log);
+        if (++made == 1) {
+            w->duringLoad = [raw = w.get()] { raw->unload(); };
+        }
+        return w;
+    }};
+    StepWindow& dead = window.get();
+    EXPECT_TRUE(dead.isUnloaded());
+    EXPECT_FALSE(dead.show());
+    EXPECT_FALSE(window.exists());
+    p.native.runPosted();
+    EXPECT_FALSE(window.get().isUnloaded());
+    EXPECT_EQ(made, 2);
+}
+
+TEST(FormRef, DestroyingTheHolderDestroysTheWindowWithoutItsUnloadStep) {
+    RecordingNative native;
+    Toolkit toolkit(native);
+    std::vector<std::string> log;
+    {
+        FormRef<StepWindow> ref{[&] { return std::make_unique<StepWindow>(toolkit, log); }};
+        ref.get();
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"Form_Load visible=0 native=1", "destroyed"}));
+    EXPECT_EQ(native.count("destroyWindow Correct_form"), 1u);
+}
+
+TEST(Form, ShowingLoadsFirstAndOnce) {
+    Program p;
+    auto window = std::make_unique<StepWindow>(p.toolkit, p.log);
+    window->show();
+    window->hide();
+    window->show();
+    EXPECT_EQ(p.log, (std::vector<std::string>{"Form_Load visible=0 native=1"}));
+}
+
+TEST(Form, ListsItsControlsInTheDeclaredOrderWithNamesAndKinds) {
+    Shown w;
+    auto& frame = w.form.create<Frame>("Picture1");
+    auto& check = w.form.create<CheckBox>("Check_autoload", &frame);
+    auto& option = w.form.create<OptionButton>("Option_manual_mode", &frame);
+    auto& slider = w.form.create<Slider>("Slider_brightness");
+    auto& timer = w.form.create<Timer>("Timer_sun");
+    w.form.addControls({&check, &slider, &option, &frame, &timer});
+    EXPECT_FALSE(w.form.addControl(check)); // listed once
+    std::vector<std::string> listed;
+    for (const Control* c : w.form.controls()) {
+        listed.push_back(c->name() + ":" + std::string(c->kindName()));
+    }
+    EXPECT_EQ(listed, (std::vector<std::string>{
+                          "Check_autoload:CheckBox", "Slider_brightness:Slider",
+                          "Option_manual_mode:OptionButton", "Picture1:Frame", "Timer_sun:Timer"}));
+    EXPECT_EQ(w.form.find("Option_manual_mode"), &option);
+    EXPECT_THROW(w.form.create<Label>("Check_autoload"), std::logic_error);
+
+    Shown other;
+    auto& foreign = other.form.create<Frame>("Picture2");
+    EXPECT_THROW(w.form.create<Label>("Label_correct", &foreign), std::logic_error);
+    EXPECT_FALSE(w.form.addControl(foreign));
+}
+
+TEST(Control, KindNames) {
+    const std::vector<std::pair<ControlKind, const char*>> names = {
+        {ControlKind::TextBox, "TextBox"},
+        {ControlKind::ComboBox, "ComboBox"},
+        {ControlKind::OptionButton, "OptionButton"},
+        {ControlKind::CheckBox, "CheckBox"},
+        {ControlKind::Slider, "Slider"},
+        {ControlKind::Label, "Label"},
+        {ControlKind::CommandButton, "CommandButton"},
+        {ControlKind::Frame, "Frame"},
+        {ControlKind::ListBox, "ListBox"},
+        {ControlKind::Timer, "Timer"}};
+    for (const auto& [kind, name] : names) {
+        EXPECT_EQ(kindName(kind), name);
+    }
+}
+
+TEST(Form, ControlsMadeBeforeTheWindowExistsAreCreatedWithItContainersFirst) {
+    Shown w;
+    auto& frame = w.form.create<Frame>("Location");
+    w.form.create<TextBox>("Text_width", &frame);
+    w.form.create<Label>("Label_width", &frame);
+    EXPECT_TRUE(w.native.calls.empty()); // state only, until the window exists
+    w.form.load();
+    EXPECT_EQ(w.native.calls, (Events{"createWindow Settings_form", "createControl Location",
+                                      "createControl Text_width", "createControl Label_width"}));
+}
+
+TEST(Form, ActivateOnlyAShownEnabledWindow) {
+    Shown w;
+    w.form.load();
+    EXPECT_FALSE(w.form.activate());
+    w.show();
+    w.form.setEnabled(false);
+    EXPECT_FALSE(w.form.activate());
+    w.form.setEnabled(true);
+    EXPECT_TRUE(w.form.activate());
+    EXPECT_TRUE(w.form.isActive());
+    EXPECT_EQ(w.toolkit.activeForm(), &w.form);
+    w.form.hide();
+    EXPECT_FALSE(w.form.isActive());
+}
+
+TEST(Form, PositionInTwipsFollowsTheResolution) {
+    struct Case {
+        double dpi;
+        double left, top; // twips set
+        int x, y;         // pixels the frame goes to
+        double leftBack;  // twips read back
+    };
+    for (const Case& c :
+         {Case{96, 1500, 3000, 100, 200, 1500}, Case{144, 1500, 3000, 150, 300, 1500},
+          Case{96, 1507.5, 0, 100, 0, 1500}, Case{120, -2400, 12, -200, 1, -2400}}) {
+        Shown w;
+        w.native.dpi = c.dpi;
+        w.show();
+        EXPECT_TRUE(w.form.setLeftTwips(c.left));
+        EXPECT_TRUE(w.form.setTopTwips(c.top));
+        EXPECT_EQ(w.form.framePosition(), (Point{c.x, c.y})) << c.dpi << " " << c.left;
+        EXPECT_DOUBLE_EQ(w.form.leftTwips(), c.leftBack);
+        EXPECT_DOUBLE_EQ(w.form.twipsPerPixelX(), 1440.0 / c.dpi);
+    }
+    Shown w;
+    w.show();
+    w.form.setLeftTwips(150);
+    w.native.calls.clear();
+    for (double refused : {std::nan(""), std::numeric_limits<double>::infinity(), 1e12}) {
+        EXPECT_FALSE(w.form.setLeftTwips(refused));
+        EXPECT_FALSE(w.form.setTopTwips(refused));
+    }
+    EXPECT_EQ(w.form.framePosition(), (Point{10, 0}));
+    EXPECT_TRUE(w.native.calls.empty());
+    // The window manager's move is the model's without an echo.
+    w.form.userMoved({40, 60});
+    EXPECT_DOUBLE_EQ(w.form.topTwips(), 900);
+    EXPECT_TRUE(w.native.calls.empty());
+}
+
+TEST(Twips, PixelsBothWaysAndRefusals) {
+    EXPECT_DOUBLE_EQ(twipsPerPixel(96), 15);
+    EXPECT_DOUBLE_EQ(twipsPerPixel(0), 15); // no resolution: 96 assumed
+    EXPECT_DOUBLE_EQ(twipsPerPixel(std::nan("")), 15);
+    EXPECT_DOUBLE_EQ(pixelsToTwips(-3, 144), -30);
+    EXPECT_EQ(twipsToPixels(22.5, 96), 2); // 1.5 -> 2
+    EXPECT_EQ(twipsToPixels(37.5, 96), 2); // 2.5 -> 2, halves to even
+    EXPECT_EQ(twipsToPixels(15.0 * 16777215, 96), 16777215);
+    EXPECT_EQ(twipsToPixels(15.0 * 16777216, 96), std::nullopt);
+}
+
+TEST(Form, CentresOnItsOwnerOrOnTheWorkArea) {
+    Shown main;
+    auto& button = main.form.create<CommandButton>("Command_help");
+    button.setCaption("Справка");
+    main.form.setLayout({{&button, 0, 0}});
+    main.show();
+    main.form.userMoved({100, 100});
+    const Rect owner = main.form.frameRect();
+
+    Form help(main.toolkit, "Help_form");
+    help.load();
+    help.moveToCentre(&main.form);
+    const Rect r = help.frameRect();
+    EXPECT_EQ(r.x + r.width / 2, owner.x + owner.width / 2);
+    EXPECT_EQ(r.y + r.height / 2, owner.y + owner.height / 2);
+
+    main.form.hide();
+    help.moveToCentre(&main.form);
+    const Rect centred = help.frameRect();
+    EXPECT_EQ(centred.x, (1920 - centred.width) / 2);
+    EXPECT_EQ(centred.y, (1040 - centred.height) / 2);
+}
+
+TEST(Form, AWindowShownOverAnotherTakesTheDisabledOpenersActivation) {
+    RecordingNative native;
+    Toolkit toolkit(native);
+    Form main(toolkit, "Main_form");
+    Form settings(toolkit, "Settings_form");
+    auto correct = std::make_unique<Form>(toolkit, "Correct_form");
+    main.show();
+    // The settings window opens over the main window, the correction window
+    // over the settings window; each opener is disabled meanwhile.
+    main.setEnabled(false);
+    settings.load(); // its native window exists: it learns its opener now
+    settings.showOver(main);
+    settings.setEnabled(false);
+    correct->showOver(settings);
+    EXPECT_EQ(settings.opener(), &main);
+    EXPECT_EQ(main.openChild(), &settings);
+    EXPECT_EQ(native.count("updateWindow Settings_form Opener"), 1u);
+    // One created by showing it takes its opener from the model.
+    EXPECT_EQ(native.count("updateWindow Correct_form Opener"), 0u);
+    EXPECT_EQ(correct->opener(), &settings);
+    EXPECT_TRUE(correct->isActive());
+
+    // A click on the main window: the topmost open window comes to the
+    // front, once the desktop has finished activating the main window.
+    main.userActivated();
+    EXPECT_TRUE(main.isActive());
+    native.runPosted();
+    EXPECT_TRUE(correct->isActive());
+
+    // An enabled window keeps its activation.
+    settings.setEnabled(true);
+    settings.userActivated();
+    native.runPosted();
+    EXPECT_TRUE(settings.isActive());
+
+    // A hidden child is no open child; a destroyed one is forgotten.
+    correct->hide();
+    EXPECT_EQ(settings.openChild(), nullptr);
+    correct->show();
+    correct.reset();
+    EXPECT_EQ(settings.openChild(), nullptr);
+    settings.setEnabled(false);
+    settings.userActivated();
+    EXPECT_TRUE(native.posted.empty());
+}
+
+TEST(Placement, AFrameIsMovedTheLeastDistanceInsideTheWorkArea) {
+    const Rect area{0, 0, 1920, 1040};
+    struct Case {
+        Rect frame;
+        Point at;
+    };
+    for (const Case& c : {Case{{100, 100, 400, 300}, {100, 100}},   // inside: stays
+                          Case{{1800, 900, 400, 300}, {1520, 740}}, // beyond the right and bottom
+                          Case{{-50, -20, 400, 300}, {0, 0}},       // beyond the left and top
+                          Case{{-3000, 500, 400, 300}, {0, 500}},   // on a screen that is gone
+                          Case{{300, 200, 2500, 1200}, {0, 0}}}) {  // larger: its corner inside
+        EXPECT_EQ(placeInside(c.frame, area), c.at) << c.frame.x << "," << c.frame.y;
+    }
+    EXPECT_EQ(placeInside({5, 6, 10, 10}, {}), (Point{5, 6}));
+
+    // A window shown where a saved position put it beyond the screen.
+    Shown w;
+    w.form.setLeftTwips(15 * 3000);
+    w.form.setTopTwips(15 * 200);
+    w.form.show();
+    const Rect frame = w.form.frameRect();
+    EXPECT_EQ(frame.right(), 1920);
+    EXPECT_EQ(frame.y, 200);
+}
+
+TEST(Form, ALongerCaptionWidensTheWindowAndOnlyTheControlsThatMoveAreDrawnAgain) {
+    Shown w;
+    auto& morning = w.form.create<CommandButton>("Command_morning");
+    auto& day = w.form.create<CommandButton>("Command_day");
+    auto& below = w.form.create<Label>("Label_state_working");
+    morning.setCaption("Утро");
+    day.setCaption("День");
+    below.setCaption("Режим работы");
+    w.form.setLayout({{&morning, 0, 0}, {&day, 0, 1}, {&below, 1, 0, 1, 2}});
+    w.show();
+    const Size before = w.form.clientSize();
+    const Rect dayBefore = *w.form.placed(day);
+
+    // The scheduler writes the sunrise on the morning button.
+    morning.setCaption("Восход 04:45");
+    EXPECT_GT(w.form.clientSize().width, before.width);
+    EXPECT_GE(w.form.placed(morning)->width,
+              w.native.metrics.measureText({}, "Восход 04:45", 0, 1).width);
+    EXPECT_GT(w.form.placed(day)->x, dayBefore.x);
+    EXPECT_EQ(w.native.calls, (Events{"update Command_morning Text", "place Command_morning",
+                                      "place Command_day", "updateWindow Settings_form Size"}));
+
+    // The same again at 192 dots per inch, when the window moves there.
+    w.native.dpi = 192;
+    w.form.userScaleChanged();
+    EXPECT_GE(w.form.placed(morning)->width,
+              w.native.metrics.measureText({}, "Восход 04:45", 0, 2).width);
+}
+
+} // namespace
+} // namespace glazolad::toolkit::model

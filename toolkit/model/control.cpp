@@ -1,0 +1,165 @@
+#include "toolkit/model/control.h"
+
+#include "toolkit/model/form.h"
+#include "toolkit/model/label_frame.h"
+#include "toolkit/model/native.h"
+#include "toolkit/model/toolkit.h"
+
+#include <algorithm>
+
+namespace glazolad::toolkit::model {
+
+std::string_view kindName(ControlKind kind) {
+    switch (kind) {
+    case ControlKind::TextBox:
+        return "TextBox";
+    case ControlKind::ComboBox:
+        return "ComboBox";
+    case ControlKind::OptionButton:
+        return "OptionButton";
+    case ControlKind::CheckBox:
+        return "CheckBox";
+    case ControlKind::Slider:
+        return "Slider";
+    case ControlKind::Label:
+        return "Label";
+    case ControlKind::CommandButton:
+        return "CommandButton";
+    case ControlKind::Frame:
+        return "Frame";
+    case ControlKind::ListBox:
+        return "ListBox";
+    case ControlKind::Timer:
+        return "Timer";
+    }
+    return {};
+}
+
+std::size_t characterCount(std::string_view text) {
+    std::size_t count = 0;
+    for (const char c : text) {
+        // Continuation bytes (10xxxxxx) belong to the character before.
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+Point placeInside(const Rect& frame, const Rect& area) {
+    auto axis = [](int at, int size, int from, int room) {
+        if (size >= room) {
+            return from; // the corner inside
+        }
+        return std::clamp(at, from, from + room - size);
+    };
+    if (area.width <= 0 || area.height <= 0) {
+        return {frame.x, frame.y};
+    }
+    return {axis(frame.x, frame.width, area.x, area.width),
+            axis(frame.y, frame.height, area.y, area.height)};
+}
+
+Control::Control(Form& form, ControlKind kind, std::string name, Frame* container)
+    : m_form(form), m_kind(kind), m_name(std::move(name)), m_container(container) {}
+
+bool Control::isInside(const Frame& frame) const {
+    for (const Frame* c = m_container; c; c = c->container()) {
+        if (c == &frame) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void Control::setEnabled(bool enabled) {
+    if (enabled == m_enabled) {
+        return;
+    }
+    m_enabled = enabled;
+    enabledChanged();
+    pushToContents(Property::Enabled);
+}
+
+bool Control::shownEnabled() const {
+    return m_enabled && (!m_container || m_container->shownEnabled());
+}
+
+void Control::setVisible(bool visible) {
+    if (visible == m_visible) {
+        return;
+    }
+    m_visible = visible;
+    push(Property::Visible);
+    pushToContents(Property::Visible);
+    sizeChanged();
+}
+
+bool Control::shownVisible() const {
+    return m_visible && (!m_container || m_container->shownVisible());
+}
+
+void Control::setFont(Font font) {
+    if (font == m_font) {
+        return;
+    }
+    m_font = std::move(font);
+    push(Property::Appearance);
+    sizeChanged();
+}
+
+void Control::setForeColor(std::optional<Color> color) {
+    if (color == m_foreColor) {
+        return;
+    }
+    m_foreColor = color;
+    push(Property::Appearance);
+}
+
+bool Control::setFocus() {
+    if (!focusable() || !m_form.visible() || !m_form.enabled() || m_form.isUnloaded() ||
+        !shownVisible() || !shownEnabled()) {
+        return false;
+    }
+    m_form.moveFocus(this, true);
+    return true;
+}
+
+bool Control::hasFocus() const {
+    return m_form.focused() == this;
+}
+
+bool Control::takesUserInput() const {
+    return m_form.takesUserInput() && shownVisible() && shownEnabled();
+}
+
+void Control::push(Property property) {
+    if (Native* native = m_form.native()) {
+        const Toolkit::Drawing drawing(m_form.toolkit());
+        native->update(*this, property);
+    }
+}
+
+void Control::drawBack(Property property) {
+    if (!m_form.toolkit().drawing()) {
+        push(property);
+    }
+}
+
+void Control::sizeChanged() {
+    m_form.layoutChanged();
+}
+
+void Control::pushToContents(Property property) {
+    if (m_kind != ControlKind::Frame) {
+        return;
+    }
+    const auto& frame = static_cast<const Frame&>(*this);
+    for (Control* c : m_form.allControls()) {
+        if (c->isInside(frame)) {
+            c->push(property);
+        }
+    }
+}
+
+} // namespace glazolad::toolkit::model
