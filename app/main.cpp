@@ -21,6 +21,7 @@
 #include "platform/single_instance.h"
 #include "platform/speaker_x11.h"
 #include "platform/time_zone_bias_linux.h"
+#include "platform/toolkit/cursor_blink.h"
 #include "ui/main_form.h"
 #include "ui/program.h"
 #include "ui/program_icon.h"
@@ -37,6 +38,7 @@
 #include <string>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
@@ -179,6 +181,9 @@ int main(int argc, char** argv) {
                      "окна Qt будут на английском."
                   << std::endl;
     }
+    // A settings window left open with a field focused costs no wake-ups of
+    // a blinking cursor once the user has left it alone for a while.
+    glazolad::toolkit::CursorBlinkTimeout cursorBlink(10000);
 
     // Said once per run on standard error, never in a message box: the
     // program runs on without saving.
@@ -236,12 +241,13 @@ int main(int argc, char** argv) {
     bool starting = true;
     bool endWhileStarting = false;
     auto end = [&program, &starting, &endWhileStarting] {
-        if (starting) {
+        auto* main = program.Main_form.existing();
+        if (starting || (main && main->startFinishing())) {
             endWhileStarting = true;
             QCoreApplication::exit(0);
             return;
         }
-        if (auto* main = program.Main_form.existing()) {
+        if (main) {
             main->unload();
         }
     };
@@ -309,10 +315,17 @@ int main(int argc, char** argv) {
     QObject::connect(
         &main, &glazolad::toolkit::Form::unloaded, &app, [] { QCoreApplication::exit(0); },
         Qt::DirectConnection);
+    // What only the start needed (the settings file's texts read again and
+    // again, the windows' first layouts) goes back to the system.
+    QObject::connect(&main, &glazolad::ui::MainForm::startFinished, &app, [] { malloc_trim(0); });
     if (endWhileStarting) {
         main.unload();
     }
     const int result = main.isUnloaded() ? 0 : app.exec();
+    // An end asked for while the rest of the start ran after the first paint.
+    if (endWhileStarting && !main.isUnloaded()) {
+        main.unload();
+    }
     // The unload step has put the neutral ramp back: the guardian may go.
     guardian.finished();
     return result;

@@ -1,9 +1,16 @@
 #!/usr/bin/env bash
 # Measures Глазолад side by side with its peers in one run and writes the
 # table to bench/RESULTS.md: idle CPU in manual and automatic mode against
-# redshift, memory and start to first paint against a bare Qt Widgets program
-# (bench/baseline_qt), one ramp load against a bare RandR request, ramp loads
-# while a slider is dragged, ESC + D and SIGTERM to the neutral ramp.
+# redshift, and with the settings window open against a bare Qt program with
+# a 30 ms no-op timer (bench/bare_qt --tick 30); the poll's own work per tick;
+# memory (private dirty pages, RSS, PSS) and start to first paint against two
+# yardsticks, a Qt window of the main window's 38 widgets with a tray icon
+# (bench/baseline_qt) and a bare window with a tray icon (bench/bare_qt); one
+# ramp load against a bare RandR request at the server's gamma size; ramp
+# loads while a slider is dragged at 1000 moves a second and at xdotool's
+# fastest; ESC + D; SIGTERM to the neutral ramp against `redshift -r` and
+# against redshift's fade. The programs compared are run in turn, run after
+# run, and every ratio is given with its range over the runs.
 #
 # Everything runs on a virtual X display of its own (Xvfb -noreset, so that
 # the server keeps its ramps between clients) with trayer as the notification
@@ -14,6 +21,7 @@
 #                    [--runs N] [--out FILE] [--only PARTS]
 #
 #   --build DIR        build folder (default build/measure), configured and built here
+#                      (GLAZOLAD_JOBS compile jobs, default 4)
 #   --display N        a free X display number to start Xvfb on (default: the first free from 90)
 #   --idle-seconds S   length of each idle CPU period (default 60; 5 for a smoke run)
 #   --idle-runs N      idle periods of each program (default 3)
@@ -48,11 +56,14 @@ scripts/deps.sh test
 
 echo "== Сборка в $build" >&2
 cmake -S . -B "$build" -DGLAZOLAD_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-targets=(glazolad glazolad-cli baseline_qt paint_watch ramp_watch gamma_record ramp_bench)
-if cmake --build "$build" --target help | grep -x '\.\.\. glazolad-guardian' >/dev/null; then
-  targets+=(glazolad-guardian)
-fi
-cmake --build "$build" -j"$(nproc)" --target "${targets[@]}" >/dev/null
+targets=(glazolad glazolad-cli baseline_qt bare_qt paint_watch ramp_watch gamma_record ramp_bench
+         settings_poll_bench)
+for optional in glazolad-guardian layout_probe; do
+  if cmake --build "$build" --target help | grep -x "\.\.\. $optional" >/dev/null; then
+    targets+=("$optional")
+  fi
+done
+cmake --build "$build" -j"${GLAZOLAD_JOBS:-4}" --target "${targets[@]}" >/dev/null
 
 xvfb_pid=
 trayer_pid=

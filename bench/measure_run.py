@@ -23,10 +23,14 @@ import time
 
 MAIN_TITLE = "Глазолад v.1.2 FINAL, 2016 г."
 BASELINE_TITLE = "Базовая программа Qt"
+BARE_TITLE = "Голая программа Qt"
+SETTINGS_TITLE = "Настройки"
 REDSHIFT = ["redshift", "-l", "55.75:37.62", "-m", "randr"]
 # For the ending signal redshift must hold a tint whatever the time of day:
 # at its day temperature of 6500 K it would have nothing to fade.
 REDSHIFT_TINTED = REDSHIFT + ["-t", "4500:4500"]
+# The same without its fades (-r): it puts the ramp back at once when ended.
+REDSHIFT_TINTED_NO_FADE = REDSHIFT_TINTED + ["-r"]
 CLK_TCK = os.sysconf("SC_CLK_TCK")
 
 # A complete Settings.ini: every key of the three persisted windows. The
@@ -74,11 +78,13 @@ CORRECT_FORM = [
 ]
 
 
-def settings_file(automatic, brightness, contrast, room=None):
-    """Enabled, in automatic or manual mode, the manual sliders at brightness
-    and contrast, the settings window holding room (or its initial values)."""
+def settings_file(automatic, brightness, contrast, room=None, enabled=True):
+    """Enabled (or not), in automatic or manual mode, the manual sliders at
+    brightness and contrast, the settings window holding room (or its initial
+    values)."""
     main = [("Check_settings_opened", "1"), ("Option_automatic_mode", str(automatic)),
-            ("Check_site", "0"), ("Check_autoload", "0"), ("Check_enabled", "1"),
+            ("Check_site", "0"), ("Check_autoload", "0"),
+            ("Check_enabled", "1" if enabled else "0"),
             ("Option_manual_mode", str(not automatic)), ("Slider_brightness", str(brightness)),
             ("Slider_contrast", str(contrast))]
     room = room or {}
@@ -98,6 +104,13 @@ def automatic_settings():
     return settings_file(True, 100, 100, COMPLETE_ROOM)
 
 
+def settings_window_settings():
+    """Automatic mode (whose main window offers "Настройки") switched off, so
+    that no scheduler runs, with a complete room: opening the settings window
+    asks nothing and derives every period."""
+    return settings_file(True, 100, 100, COMPLETE_ROOM, enabled=False)
+
+
 def log(*args):
     print("  ", *args, file=sys.stderr, flush=True)
 
@@ -110,6 +123,9 @@ class Tools:
         self.cli = os.path.join(build, "glazolad-cli")
         bench = os.path.join(build, "bench")
         self.baseline = os.path.join(bench, "baseline_qt")
+        self.bare = os.path.join(bench, "bare_qt")
+        self.poll_bench = os.path.join(bench, "settings_poll_bench")
+        self.layout_probe = os.path.join(build, "tests", "e2e", "layout_probe")
         self.paint_watch = os.path.join(bench, "paint_watch")
         self.ramp_watch = os.path.join(bench, "ramp_watch")
         self.gamma_record = os.path.join(bench, "gamma_record")
@@ -195,8 +211,11 @@ def cpu_delta(before, after):
 
 
 def memory_kb(pid):
-    """{"Pss", "Rss", "Private"} of /proc/PID/smaps_rollup in KiB; Private is
-    Private_Clean + Private_Dirty, the pages no other process shares."""
+    """{"Pss", "Rss", "Private", "PrivateDirty"} of /proc/PID/smaps_rollup in
+    KiB; Private is Private_Clean + Private_Dirty, the pages no other process
+    shares; PrivateDirty alone is the pages the process has written itself
+    (its heap, its stacks, the relocated data of its libraries), the one
+    figure that does not depend on what else maps the same files."""
     fields = {}
     with open("/proc/%d/smaps_rollup" % pid) as f:
         for line in f:
@@ -204,7 +223,33 @@ def memory_kb(pid):
             if len(words) == 3 and words[2] == "kB":
                 fields[words[0].rstrip(":")] = int(words[1])
     return {"Pss": fields["Pss"], "Rss": fields["Rss"],
-            "Private": fields["Private_Clean"] + fields["Private_Dirty"]}
+            "Private": fields["Private_Clean"] + fields["Private_Dirty"],
+            "PrivateDirty": fields["Private_Dirty"]}
+
+
+def dirty_by_mapping(pid):
+    """Private_Dirty of /proc/PID/smaps in KiB by what is mapped: a file's
+    base name (a library, the program), "[heap]", "[stack]", or "anonymous"
+    for the other anonymous mappings (malloc's arenas, thread stacks, the
+    toolkit's shared images)."""
+    totals = {}
+    name = None
+    with open("/proc/%d/smaps" % pid) as f:
+        for line in f:
+            words = line.split()
+            if not words:
+                continue
+            if "-" in words[0] and len(words) >= 5 and not words[0].endswith(":"):
+                path = words[5] if len(words) >= 6 else ""
+                if path.startswith("["):
+                    name = path if path in ("[heap]", "[stack]") else "anonymous"
+                elif path:
+                    name = os.path.basename(path)
+                else:
+                    name = "anonymous"
+            elif words[0] == "Private_Dirty:":
+                totals[name] = totals.get(name, 0) + int(words[1])
+    return {k: v for k, v in totals.items() if v}
 
 
 def pss_kb(pid):
@@ -319,6 +364,18 @@ def start_glazolad(tools, settings, save=False):
         shutil.copy2(tools.guardian, os.path.join(folder, "glazolad-guardian"))
     with open(os.path.join(folder, "Settings.ini"), "w", encoding="utf-8") as f:
         f.write(settings)
+    # The copies' pages are dirty in the page cache until they are written
+    # back, and a dirty page of a file mapped by one process counts as that
+    # process's Private_Dirty: written back first, the program's own file
+    # counts as the yardsticks' (run from the build folder) does.
+    for name in ("glazolad", "glazolad-guardian"):
+        path = os.path.join(folder, name)
+        if os.path.exists(path):
+            fd = os.open(path, os.O_RDONLY)
+            try:
+                os.fsync(fd)
+            finally:
+                os.close(fd)
     return Watched(tools, [os.path.join(folder, "glazolad")], MAIN_TITLE, folder,
                    program_env(folder), save)
 
@@ -326,6 +383,44 @@ def start_glazolad(tools, settings, save=False):
 def start_baseline(tools):
     folder = tempfile.mkdtemp(prefix="baseline-measure-")
     return Watched(tools, [tools.baseline], BASELINE_TITLE, folder, program_env(folder))
+
+
+def start_bare(tools, tick_ms=None):
+    folder = tempfile.mkdtemp(prefix="baseline-measure-")
+    argv = [tools.bare] + (["--tick", str(tick_ms)] if tick_ms else [])
+    return Watched(tools, argv, BARE_TITLE, folder, program_env(folder))
+
+
+_layout = None
+
+
+def main_window_layout(tools):
+    """Where each control of the main window lies in it, from
+    tests/e2e/layout_probe (the same windows on the same display)."""
+    global _layout
+    if _layout is None:
+        out = subprocess.run([tools.layout_probe], check=True, capture_output=True, text=True,
+                             env=dict(os.environ, QT_QPA_PLATFORM="xcb"), timeout=60).stdout
+        _layout = json.loads(out)["Main_form"]
+    return _layout
+
+
+def open_settings_window(tools, subject, patience=10.0):
+    """Clicks the main window's "Настройки" and waits for the settings
+    window; the pointer then leaves both windows."""
+    x, y, w, h = main_window_layout(tools)["Command_settings"]
+    # paint_watch reports the client area; the layout is relative to it.
+    sx, sy = subject.area[0] + x + w // 2, subject.area[1] + y + h // 2
+    subprocess.run(["xdotool", "mousemove", str(sx), str(sy), "click", "1"], check=True)
+    deadline = time.monotonic() + patience
+    while time.monotonic() < deadline:
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name",
+                                "^%s$" % SETTINGS_TITLE], capture_output=True, text=True).stdout
+        if found.strip():
+            subprocess.run(["xdotool", "mousemove", "1279", "0"], check=True)
+            return
+        time.sleep(0.1)
+    raise RuntimeError("the settings window did not open")
 
 
 class Redshift:
@@ -449,8 +544,9 @@ def measure_start(tools, runs, settle, interruptions, pss_patience=10.0):
 
     def one(name):
         tools.reset_ramp()
-        subject = (start_baseline(tools) if name == "baseline"
-                   else start_glazolad(tools, manual_settings(50, 50)))
+        subject = {"baseline": lambda: start_baseline(tools),
+                   "bare": lambda: start_bare(tools),
+                   "glazolad": lambda: start_glazolad(tools, manual_settings(50, 50))}[name]()
         try:
             time.sleep(settle)
             # PSS alone: other helpers' Qt programs on the same machine take
@@ -473,25 +569,47 @@ def measure_start(tools, runs, settle, interruptions, pss_patience=10.0):
                     break
                 time.sleep(0.25)
             sharing, memory = best
+            dirty = dirty_by_mapping(subject.pid)
             tree = process_tree(subject.pid, {os.path.join(subject.folder, "glazolad-guardian")})
             helpers = sum(pss_kb(p) for p in tree - {subject.pid})
             ensure_alive(subject, "the start measurement")
             return {"mapped_ms": subject.mapped_ms, "painted_ms": subject.painted_ms,
                     "cpu_to_paint_ms": subject.cpu_at_paint_ms, "pss_kb": memory["Pss"], "rss_kb": memory["Rss"],
-                    "private_kb": memory["Private"], "helpers_pss_kb": helpers,
+                    "private_kb": memory["Private"],
+                    "private_dirty_kb": memory["PrivateDirty"], "dirty_by_mapping": dirty,
+                    "helpers_pss_kb": helpers,
                     "qt_processes": sharing}
         finally:
             subject.stop()
             cleanup(subject)
 
-    result = {"glazolad": [], "baseline": []}
+    result = {"glazolad": [], "baseline": [], "bare": []}
     for run in range(runs + 1):
-        for name in ("baseline", "glazolad"):
+        # Interleaved, in an order that turns with the run: each run's
+        # ratios compare programs measured within seconds of each other.
+        names = ["bare", "baseline", "glazolad"]
+        names = names[run % 3:] + names[:run % 3]
+        for name in names:
             figures = retrying(lambda: one(name), name + " start", interruptions)
             if run > 0:
                 result[name].append(figures)
                 log(name, "start", figures)
     return result
+
+
+def wakeups(pid):
+    """How many times the process's threads have been put to run: voluntary
+    and involuntary context switches of every thread."""
+    total = 0
+    try:
+        for task in os.listdir("/proc/%d/task" % pid):
+            with open("/proc/%d/task/%s/status" % (pid, task)) as f:
+                for line in f:
+                    if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
+                        total += int(line.split()[1])
+    except OSError:
+        pass
+    return total
 
 
 def measure_idle(tools, xvfb_pid, runs, seconds, settle, interruptions):
@@ -501,15 +619,27 @@ def measure_idle(tools, xvfb_pid, runs, seconds, settle, interruptions):
         "glazolad_manual": lambda: start_glazolad(tools, manual_settings(50, 50)),
         "glazolad_automatic": lambda: start_glazolad(tools, automatic_settings()),
         "redshift": lambda: Redshift(REDSHIFT),
+        "glazolad_settings_open": lambda: start_glazolad(tools, settings_window_settings()),
+        "bare_tick30": lambda: start_bare(tools, 30),
     }
+    if not os.path.exists(tools.layout_probe):
+        log("no layout_probe in this build: the settings window's idle is not measured")
+        del subjects["glazolad_settings_open"]
 
     def one(name):
         tools.reset_ramp()
         subject = subjects[name]()
         guardian = {os.path.join(subject.folder, "glazolad-guardian")}
         try:
+            if name == "glazolad_settings_open":
+                time.sleep(1.0)
+                open_settings_window(tools, subject)
+                # Left alone: past the time after which a focused field's
+                # cursor stops blinking (10 s after the click).
+                time.sleep(max(0.0, 11.0 - settle))
             time.sleep(settle)
             ensure_alive(subject, "the idle measurement")
+            wakeups_before = wakeups(subject.pid)
             tree = process_tree(subject.pid, guardian)
             before, x_before = cpu_sample(tree), cpu_sample([xvfb_pid])
             t0 = time.monotonic()
@@ -517,6 +647,7 @@ def measure_idle(tools, xvfb_pid, runs, seconds, settle, interruptions):
             tree = process_tree(subject.pid, guardian)
             after, x_after = cpu_sample(tree), cpu_sample([xvfb_pid])
             wall = time.monotonic() - t0
+            woken = wakeups(subject.pid) - wakeups_before
             ensure_alive(subject, "the idle measurement")
         finally:
             subject.stop()
@@ -524,7 +655,7 @@ def measure_idle(tools, xvfb_pid, runs, seconds, settle, interruptions):
         ticks, ns = cpu_delta(before, after)
         x_ticks, x_ns = cpu_delta(x_before, x_after)
         return {"wall_s": wall, "processes": len(tree), "cpu_ticks": ticks, "cpu_ns": ns,
-                "x_ticks": x_ticks, "x_ns": x_ns}
+                "x_ticks": x_ticks, "x_ns": x_ns, "wakeups_per_s": woken / wall}
 
     result = {name: [] for name in subjects}
     for _ in range(runs):
@@ -572,16 +703,20 @@ def measure_hotkey(tools, runs, settle, interruptions):
 
 
 def measure_sigterm(tools, runs, redshift_runs, settle, redshift_settle, interruptions):
-    """SIGTERM to the neutral ramp: the program at 50/50, redshift tinted."""
+    """SIGTERM to the neutral ramp: the program at 50/50, redshift tinted,
+    with its fade (its default) and without it (-r), in turn."""
 
     def one(name):
         tools.reset_ramp()
         if name == "glazolad":
             subject = start_glazolad(tools, manual_settings(50, 50))
             time.sleep(settle)
-        else:
+        elif name == "redshift":
             subject = Redshift(REDSHIFT_TINTED)
             time.sleep(redshift_settle)  # its fade-in at start
+        else:
+            subject = Redshift(REDSHIFT_TINTED_NO_FADE)
+            time.sleep(settle)
         try:
             watch = wait_not_neutral(tools)
             ensure_alive(subject, "the SIGTERM measurement")
@@ -598,9 +733,12 @@ def measure_sigterm(tools, runs, redshift_runs, settle, redshift_settle, interru
         return {"neutral_ms": (neutral - sent) / 1e6, "ended_by_itself": ended,
                 "ended_within_ms": ended_ms, "resolution_us": gap}
 
-    result = {"glazolad": [], "redshift": []}
-    for name, count in (("glazolad", runs), ("redshift", redshift_runs)):
-        for _ in range(count):
+    result = {"glazolad": [], "redshift_no_fade": [], "redshift": []}
+    for run in range(runs):
+        for name in result:
+            # redshift's fade takes seconds: fewer runs of it.
+            if name == "redshift" and run >= redshift_runs:
+                continue
             figures = retrying(lambda: one(name), name + " SIGTERM", interruptions)
             result[name].append(figures)
             log(name, "sigterm", figures)
@@ -616,12 +754,33 @@ def measure_ramp_bench(tools, repetitions):
          "--benchmark_enable_random_interleaving=true",
          "--benchmark_min_time=0.5"], check=True, capture_output=True, text=True).stdout
     runs = {}
+    gamma_size = None
     for b in json.loads(out)["benchmarks"]:
         if b.get("run_type") == "iteration":
             factor = {"ns": 1e-3, "us": 1.0, "ms": 1e3}[b["time_unit"]]
             runs.setdefault(b["run_name"], []).append(b["real_time"] * factor)
+            gamma_size = b.get("gamma_size", gamma_size)
     log("ramp_bench", {k: statistics.median(v) for k, v in runs.items()})
-    return {"service_us": runs["BM_LoadRampThroughService"], "bare_us": runs["BM_BareRandrSet"]}
+    return {"service_us": runs["BM_LoadRampThroughService"], "bare_us": runs["BM_BareRandrSet"],
+            "gamma_size": gamma_size}
+
+
+def measure_poll_bench(tools, repetitions):
+    """One tick of the settings window's poll, its own work (no wake-up), in
+    nanoseconds, at rest and after a new text."""
+    out = subprocess.run(
+        [tools.poll_bench, "--benchmark_repetitions=%d" % repetitions,
+         "--benchmark_format=json", "--benchmark_min_time=0.2"],
+        check=True, capture_output=True, text=True, env=dict(os.environ,
+                                                             QT_QPA_PLATFORM="offscreen")).stdout
+    runs = {}
+    for b in json.loads(out)["benchmarks"]:
+        if b.get("run_type") == "iteration":
+            factor = {"ns": 1.0, "us": 1e3, "ms": 1e6}[b["time_unit"]]
+            runs.setdefault(b["run_name"], []).append(b["cpu_time"] * factor)
+    log("settings_poll_bench", {k: statistics.median(v) for k, v in runs.items()})
+    return {"at_rest_ns": runs["BM_SettingsPollTickAtRest"],
+            "new_text_ns": runs["BM_SettingsPollTickAfterAnIncompleteText"]}
 
 
 def read_ppm(path):
@@ -781,7 +940,8 @@ def measure_drag(tools, runs, settle, sweeps, span, step, pace, interruptions):
 # dynamic linker's work that every Qt program does.
 PROFILED = [
     ("glazolad::ui::MainForm::MainForm", "main window built"),
-    ("glazolad::ui::MainForm::Form_Load", "main window's load step, in all"),
+    ("glazolad::ui::MainForm::Form_Load", "main window's load step, before the first paint"),
+    ("glazolad::ui::MainForm::restOfStart", "the rest of the start, after the first paint"),
     ("glazolad::ui::SettingsForm::SettingsForm", "settings window built (hidden)"),
     ("glazolad::ui::Settings", "settings file read into the windows"),
     ("glazolad::ui::CorrectForm::CorrectForm", "correction window built (hidden)"),
@@ -907,6 +1067,8 @@ def main():
     if "bench" in only:
         print("== ramp_bench", file=sys.stderr)
         raw["ramp_bench"] = measure_ramp_bench(tools, max(args.runs, 5))
+        if os.path.exists(tools.poll_bench):
+            raw["poll_bench"] = measure_poll_bench(tools, max(args.runs, 5))
     if "start" in only:
         print("== start to first paint, PSS", file=sys.stderr)
         raw["start"] = measure_start(tools, args.runs, args.settle, interruptions)
@@ -922,13 +1084,18 @@ def main():
                                          args.idle_settle, interruptions)
     if "drag" in only:
         print("== slider drag", file=sys.stderr)
+        # A 1000 Hz mouse (a pause of 1 ms after each move), then as fast as
+        # xdotool sends the moves.
         raw["drag"] = measure_drag(tools, args.runs, args.settle, sweeps=7, span=120, step=2,
-                                   pace=0.0001, interruptions=interruptions)
+                                   pace=0.001, interruptions=interruptions)
+        raw["drag_fastest"] = measure_drag(tools, args.runs, args.settle, sweeps=7, span=120,
+                                           step=2, pace=0, interruptions=interruptions)
     if "idle" in only:
         print("== idle CPU, %g s each" % args.idle_seconds, file=sys.stderr)
         raw["idle"] = measure_idle(tools, args.xvfb_pid, args.idle_runs, args.idle_seconds,
                                    args.idle_settle, interruptions)
     tools.reset_ramp()
+    raw["machine"]["load_end"] = os.getloadavg()
     with open(args.json, "w", encoding="utf-8") as f:
         json.dump(raw, f, ensure_ascii=False, indent=1)
 

@@ -47,26 +47,25 @@ ChooseCityForm::ChooseCityForm(Program& program)
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(9.6);
     List_cities->setFont(font);
-    // The table is kept in the order the list shows: a collation of the
-    // system's own would order hyphens and letter case differently.
-    QStringList items;
-    items.reserve(static_cast<qsizetype>(cityTable().size()));
+    // The list is filled when the chooser is first shown (see setVisible);
+    // its size is fixed now. The widest item is among the longest ones:
+    // measuring those alone spares the start-up the shaping of all 754 texts.
+    QStringList longestItems;
     qsizetype longest = 0;
     for (std::string_view city : cityTable()) {
-        items.append(QString::fromUtf8(city.data(), static_cast<qsizetype>(city.size())));
-        longest = std::max(longest, items.back().size());
+        QString item = QString::fromUtf8(city.data(), static_cast<qsizetype>(city.size()));
+        longest = std::max(longest, item.size());
+        if (item.size() + 8 >= longest) {
+            longestItems.append(std::move(item));
+        }
     }
-    List_cities->addItems(items);
-    // The widest item is among the longest ones: measuring those alone
-    // spares the start-up the shaping of all 754 texts.
     int widest = 0;
     const QFontMetrics metrics = List_cities->fontMetrics();
-    for (const QString& item : items) {
+    for (const QString& item : longestItems) {
         if (item.size() + 8 >= longest) {
             widest = std::max(widest, metrics.horizontalAdvance(item));
         }
     }
-
     auto* root = new QVBoxLayout(this);
     root->setSizeConstraint(QLayout::SetFixedSize);
     root->addWidget(Label_description);
@@ -81,6 +80,20 @@ ChooseCityForm::ChooseCityForm(Program& program)
 
     connect(List_cities, &toolkit::ListBox::Click, this, &ChooseCityForm::List_cities_Click);
     connect(List_cities, &toolkit::ListBox::DblClick, this, &ChooseCityForm::List_cities_DblClick);
+}
+
+void ChooseCityForm::setVisible(bool visible) {
+    if (visible && List_cities->count() == 0) {
+        // The table is kept in the order the list shows: a collation of the
+        // system's own would order hyphens and letter case differently.
+        QStringList items;
+        items.reserve(static_cast<qsizetype>(cityTable().size()));
+        for (std::string_view city : cityTable()) {
+            items.append(QString::fromUtf8(city.data(), static_cast<qsizetype>(city.size())));
+        }
+        List_cities->addItems(items);
+    }
+    toolkit::Form::setVisible(visible);
 }
 
 void ChooseCityForm::List_cities_Click() {

@@ -18,13 +18,17 @@ public:
     explicit ChooseCityForm(Program& program);
 
     toolkit::Label* Label_description;
-    toolkit::ListBox* List_cities; // in the table's order, none selected when created
+    // In the table's order, none selected, from the chooser's first showing
+    // on (a chooser that is never shown holds no list).
+    toolkit::ListBox* List_cities;
 
     // The selection changed (mouse or keyboard): the settings window's four
     // location fields take the selected city.
     void List_cities_Click();
     // An item was double-clicked: the chooser closes.
     void List_cities_DblClick();
+
+    void setVisible(bool visible) override;
 
 protected:
     // Closed by the user (while shown): the settings window is enabled again

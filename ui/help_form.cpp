@@ -55,14 +55,9 @@ HelpForm::HelpForm(Program& program) : toolkit::Form("Help_form"), m_program(pro
     Command_print_help = new toolkit::CommandButton("Command_print_help", this);
     addControls({Textbox_help, Command_print_help});
 
-    // Qt's plain text holds one block per line: the lines come back joined by
-    // "\n", which the printing splits at.
-    QStringList text;
-    for (const std::string& line : helpLines()) {
-        text.push_back(QString::fromStdString(line));
-    }
+    // The text goes in when the window is first shown (see fillText): a help
+    // window that is never opened holds no document of it.
     Textbox_help->setFont(printFont());
-    Textbox_help->setText(text.join(QLatin1Char('\n')));
     Command_print_help->setCaption("Печать справки");
 
     const QFontMetrics metrics(Textbox_help->font());
@@ -85,7 +80,29 @@ HelpForm::HelpForm(Program& program) : toolkit::Form("Help_form"), m_program(pro
             &HelpForm::Command_print_help_Click);
 }
 
+void HelpForm::fillText() {
+    if (m_filled) {
+        return;
+    }
+    m_filled = true;
+    // Qt's plain text holds one block per line: the lines come back joined by
+    // "\n", which the printing splits at.
+    QStringList text;
+    for (const std::string& line : helpLines()) {
+        text.push_back(QString::fromStdString(line));
+    }
+    Textbox_help->setText(text.join(QLatin1Char('\n')));
+}
+
+void HelpForm::setVisible(bool visible) {
+    if (visible) {
+        fillText();
+    }
+    toolkit::Form::setVisible(visible);
+}
+
 void HelpForm::Command_print_help_Click() {
+    fillText();
     // Print_To_Paper reports its own failures; a cancelled dialog prints
     // nothing and says nothing.
     m_program.services.printer.Print_To_Paper(linesOf(Textbox_help->text()));

@@ -37,17 +37,24 @@ class HelpForm : public toolkit::Form {
 public:
     explicit HelpForm(Program& program);
 
-    MultiLineTextBox* Textbox_help;             // the help text, 12-point serif
+    // The help text, 12-point serif, from the window's first showing on.
+    MultiLineTextBox* Textbox_help;
     toolkit::CommandButton* Command_print_help; // "Печать справки", bottom right
 
-    // Prints the lines of Textbox_help on a printer the user chooses.
+    // Prints the lines of the help text on a printer the user chooses.
     void Command_print_help_Click();
+
+    void setVisible(bool visible) override;
 
 protected:
     void Form_Unload() override;
 
 private:
+    // Puts the help text into Textbox_help, once.
+    void fillText();
+
     Program& m_program;
+    bool m_filled = false;
 };
 
 } // namespace glazolad::ui

@@ -46,6 +46,10 @@ const char* const kHotkeyRestored =
 // of key changes by itself, ms.
 constexpr int kKeyboardFallbackPoll = 50;
 
+// When the main window has not been painted by then, the rest of the start
+// runs anyway, ms.
+constexpr int kRestOfStartFallback = 1000;
+
 QString fromUtf8(const std::string& text) {
     return QString::fromStdString(text);
 }
@@ -338,31 +342,57 @@ void MainForm::Form_Load() {
     Label_URL_program->setCaption(fromUtf8(m_program.values.URL_Program));
     Label_URL_Error->setCaption(fromUtf8(m_program.values.URL_Error));
 
+    watchKeyboard();
+
+    std::error_code error;
+    if (!std::filesystem::exists(m_program.values.INI_Path, error)) {
+        // First start, or the user deleted the file to return to the
+        // defaults: centred, at the size its captions now give it.
+        adjustSize();
+        moveToCentre();
+    }
+    // The hidden windows are not needed for the first picture: they are
+    // built right after it, before anything else is handled.
+    m_restOfStart = new toolkit::AfterFirstPaint(
+        *this, [this] { restOfStart(); }, kRestOfStartFallback, this);
+    // A window the load step opened (the settings window, after a failed
+    // enable check) stays in front of this one.
+    showFromHidden();
+}
+
+void MainForm::finishStart() {
+    if (m_restOfStart) {
+        m_restOfStart->runNow();
+    }
+}
+
+void MainForm::restOfStart() {
+    // Windows already used (the enable check may have read the settings
+    // window) are not created again.
     m_program.Settings_form.get();
     m_program.Correct_form.get();
     m_program.Help_form.get();
     m_program.About_form.get();
     m_program.Choose_city_form.get();
 
-    watchKeyboard();
-
     std::error_code error;
-    if (std::filesystem::exists(m_program.values.INI_Path, error)) {
-        // A window the load step opened (the settings window, after a failed
-        // enable check) stays in front of this one.
+    if (!std::filesystem::exists(m_program.values.INI_Path, error)) {
+        Command_help_Click();
+        // The help window stays in front of this one.
         showFromHidden();
-        return;
+        cTray_OnIcon(2);
     }
-    // First start, or the user deleted the file to return to the defaults:
-    // centred, at the size its captions now give it.
-    adjustSize();
-    moveToCentre();
-    Command_help_Click();
-    showFromHidden();
-    cTray_OnIcon(2);
+    emit startFinished();
+}
+
+bool MainForm::startFinishing() const {
+    return m_restOfStart && m_restOfStart->running();
 }
 
 void MainForm::Form_Unload() {
+    // An end before the first paint: the start is completed first, so the
+    // windows save what they would have saved.
+    finishStart();
     Settings(m_program, kSave, *this, 0);
     m_program.Help_form.unload();
     m_program.Choose_city_form.unload();

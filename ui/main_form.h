@@ -5,6 +5,7 @@
 // period buttons, the buttons that open the other windows, the tray icon and
 // its menu, the once-a-minute scheduler and the restore hotkey.
 
+#include "platform/toolkit/after_first_paint.h"
 #include "platform/toolkit/buttons.h"
 #include "platform/toolkit/form.h"
 #include "platform/toolkit/label_frame.h"
@@ -116,6 +117,20 @@ public:
     // whatever its state: a second start of the program asks for it.
     void bringBack();
 
+    // The rest of the load step, after the main window is shown: creates
+    // the other windows hidden (each loads itself) and, when there is no
+    // settings file, opens the help window. It runs once, right after the
+    // main window's first paint, or earlier when an input event, a timer's
+    // tick or a socket's notification comes first, or when this is called
+    // (the unload step calls it); later calls do nothing.
+    void finishStart();
+    // Whether finishStart is running (it may be waiting in a message box).
+    bool startFinishing() const;
+
+signals:
+    // The rest of the start has run.
+    void startFinished();
+
 protected:
     void Form_Load() override;
     void Form_Unload() override;
@@ -136,10 +151,13 @@ private:
     // that window without the focus.
     void showFromHidden();
     bool secondaryWindowShown() const;
+    // The action of finishStart.
+    void restOfStart();
 
     Program& m_program;
     TrayIcon* m_tray = nullptr; // a child of this window
     QSocketNotifier* m_keyboardNotifier = nullptr;
+    toolkit::AfterFirstPaint* m_restOfStart = nullptr; // made by the load step
     bool m_hotkeyMessageOpen = false; // the hotkey's own message box is showing
 };
 

@@ -40,21 +40,27 @@ public:
         if (side <= 0) {
             return {};
         }
-        auto drawn = m_pixmaps.constFind(side);
-        if (drawn == m_pixmaps.cend()) {
-            QPixmap pixmap(side, side);
-            pixmap.fill(Qt::transparent);
-            QPainter painter(&pixmap);
+        QPixmap drawn = m_pixmaps.value(side);
+        if (drawn.isNull()) {
+            drawn = QPixmap(side, side);
+            drawn.fill(Qt::transparent);
+            QPainter painter(&drawn);
             painter.setRenderHint(QPainter::Antialiasing);
             m_renderer->render(&painter, QRectF(0, 0, side, side));
             painter.end();
-            drawn = m_pixmaps.insert(side, pixmap);
+            // The small sizes are drawn again and again (the notification
+            // area, title bars); a large one is asked for about once (the
+            // window manager's copy when a window is first shown), and kept
+            // it would hold 64 KiB for a 128 px picture.
+            if (side <= kCachedSide) {
+                m_pixmaps.insert(side, drawn);
+            }
         }
         if (mode != QIcon::Normal && qobject_cast<QApplication*>(QCoreApplication::instance())) {
             QStyleOption option;
-            return QApplication::style()->generatedIconPixmap(mode, *drawn, &option);
+            return QApplication::style()->generatedIconPixmap(mode, drawn, &option);
         }
-        return *drawn;
+        return drawn;
     }
 
     QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
@@ -75,6 +81,8 @@ public:
     QString key() const override { return QStringLiteral("glazolad"); }
 
 private:
+    static constexpr int kCachedSide = 32; // px
+
     std::shared_ptr<QSvgRenderer> m_renderer;
     QHash<int, QPixmap> m_pixmaps;
 };

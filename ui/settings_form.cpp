@@ -820,12 +820,15 @@ void SettingsForm::Timer_correct_candel_Timer() {
         Timer_correct_candel->setEnabled(false);
         return;
     }
-    if (Timer_correct_candel->tag() == QStringLiteral("stop")) {
+    if (Timer_correct_candel->tag() == u"stop") {
         return;
     }
+    // Most ticks find nothing new: a combo whose text and tag are as the last
+    // tick saw them is not read again.
     for (toolkit::ComboBox* combo :
          {Combo_monitor_brightness_candel, Combo_monitor_contrast_candel}) {
-        if (combo->text() != combo->tag() && isMonitorValue(combo->text().toStdString())) {
+        if (combo->takeChange() && combo->text() != combo->tag() &&
+            isMonitorValue(combo->text().toStdString())) {
             monitorValue(*combo);
         }
     }

@@ -11,11 +11,15 @@ ComboBox::ComboBox(const QString& name, QWidget* parent)
     // typing "4" would already read "400:1".
     setCompleter(nullptr);
     setInsertPolicy(QComboBox::NoInsert);
+    // Typing, a pick from the list and a text set by code all change the
+    // edit field's text.
+    connect(this, &QComboBox::editTextChanged, this, [this] { m_changed = true; });
 }
 
 void ComboBox::addItem(const QString& item) {
     const QString text = currentText();
     const int index = currentIndex();
+    const bool changed = m_changed;
     QComboBox::addItem(item);
     if (currentIndex() != index) {
         setCurrentIndex(index);
@@ -23,6 +27,8 @@ void ComboBox::addItem(const QString& item) {
     if (currentText() != text) {
         setEditText(text);
     }
+    // The text may have gone and come back: no change.
+    m_changed = changed;
 }
 
 void ComboBox::clear() {

@@ -8,6 +8,8 @@
 
 #include <QComboBox>
 
+#include <utility>
+
 namespace glazolad::toolkit {
 
 class ComboBox : public QComboBox, public Control {
@@ -25,6 +27,12 @@ public:
     // Removes every item and empties the edit text.
     void clear();
 
+    // Whether the edit text or the tag has changed since the last call, by
+    // the user or by code (a new combo box counts as changed); the call
+    // forgets it. A poll that compares the two asks this first and so never
+    // reads a text it has seen already.
+    bool takeChange() { return std::exchange(m_changed, false); }
+
 signals:
     // The focus moved from the combo box to another control. Opening its own
     // drop-down or deactivating the window is not such a move.
@@ -32,12 +40,15 @@ signals:
 
 protected:
     void focusOutEvent(QFocusEvent* event) override;
+    void tagChanged() override { m_changed = true; }
 
 private:
     // Items go in only through addItem, which keeps the edit text.
     using QComboBox::addItems;
     using QComboBox::insertItem;
     using QComboBox::insertItems;
+
+    bool m_changed = true;
 };
 
 } // namespace glazolad::toolkit

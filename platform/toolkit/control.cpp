@@ -42,6 +42,14 @@ QString Control::name() const {
     return m_object->objectName();
 }
 
+void Control::setTag(const QString& tag) {
+    if (tag == m_tag) {
+        return;
+    }
+    m_tag = tag;
+    tagChanged();
+}
+
 QWidget* Control::widget() const {
     return qobject_cast<QWidget*>(m_object);
 }

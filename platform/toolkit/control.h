@@ -43,8 +43,9 @@ public:
     QString name() const;
 
     // The free text attached to the control; empty when it is created.
+    // Setting the text it already holds changes nothing.
     const QString& tag() const { return m_tag; }
-    void setTag(const QString& tag) { m_tag = tag; }
+    void setTag(const QString& tag);
 
     // The control as a Qt object, and as a widget (nullptr for a Timer).
     QObject& object() const { return *m_object; }
@@ -53,6 +54,9 @@ public:
 protected:
     // self: the control's own Qt object; name becomes its object name.
     Control(ControlKind kind, QObject* self, const QString& name);
+
+    // Called after the tag has changed.
+    virtual void tagChanged() {}
 
 private:
     ControlKind m_kind;

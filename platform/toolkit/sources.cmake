@@ -1,9 +1,13 @@
 # Sources of platform/toolkit/: the window helpers over Qt widgets.
 target_sources(glazolad_toolkit PRIVATE
+  platform/toolkit/after_first_paint.cpp
+  platform/toolkit/after_first_paint.h
   platform/toolkit/buttons.cpp
   platform/toolkit/buttons.h
   platform/toolkit/combo_box.cpp
   platform/toolkit/combo_box.h
+  platform/toolkit/cursor_blink.cpp
+  platform/toolkit/cursor_blink.h
   platform/toolkit/control.cpp
   platform/toolkit/control.h
   platform/toolkit/form.cpp

@@ -1,9 +1,11 @@
 #include "platform/toolkit/buttons.h"
 #include "platform/toolkit/combo_box.h"
+#include "platform/toolkit/cursor_blink.h"
 #include "platform/toolkit/text_box.h"
 
 #include "widget_helpers.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -12,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace glazolad::toolkit {
@@ -185,6 +188,43 @@ TEST(ComboBox, TypingIsNotCompletedAndReturnAddsNothing) {
     EXPECT_EQ(w.combo.count(), 3);
 }
 
+TEST(ComboBox, EveryChangeOfTextOrTagIsTakenOnceAndNothingElseCounts) {
+    ComboWindow w;
+    w.combo.setText("Яркость");
+    ASSERT_TRUE(showActive(w.window));
+    w.combo.setFocus();
+    EXPECT_TRUE(w.combo.takeChange()); // a new combo box counts as changed
+    EXPECT_FALSE(w.combo.takeChange());
+
+    struct Case {
+        const char* what;
+        std::function<void(ComboBox&)> act;
+        bool changed;
+    };
+    const std::vector<Case> cases = {
+        {"text set by code", [](ComboBox& c) { c.setText("300:1"); }, true},
+        {"the same text again", [](ComboBox& c) { c.setText("300:1"); }, false},
+        {"an item added", [](ComboBox& c) { c.addItem("400:1"); }, false},
+        {"a second item", [](ComboBox& c) { c.addItem("450:1"); }, false},
+        {"an item picked", [](ComboBox& c) { c.setCurrentIndex(1); }, true},
+        {"a key typed", [](ComboBox& c) { QTest::keyClicks(&c, "0"); }, true},
+        {"a key that changes nothing", [](ComboBox& c) { QTest::keyClick(&c, Qt::Key_Home); },
+         false},
+        {"tag set by code", [](ComboBox& c) { c.setTag("450:10"); }, true},
+        {"the same tag again", [](ComboBox& c) { c.setTag("450:10"); }, false},
+        {"tag emptied", [](ComboBox& c) { c.setTag(QString()); }, true},
+        {"list and text cleared", [](ComboBox& c) { c.clear(); }, true},
+        {"an empty list cleared", [](ComboBox& c) { c.clear(); }, false},
+        {"enabled state changed", [](ComboBox& c) { c.setEnabled(false); }, false},
+    };
+    for (const Case& c : cases) {
+        c.act(w.combo);
+        EXPECT_EQ(w.combo.takeChange(), c.changed) << c.what;
+        EXPECT_FALSE(w.combo.takeChange()) << c.what << ", taken a second time";
+    }
+    EXPECT_EQ(w.combo.text(), "");
+}
+
 TEST(ComboBox, LostFocusOnlyWhenTheFocusMovesToAnotherControl) {
     ComboWindow w;
     w.combo.addItem("500:1");
@@ -228,6 +268,60 @@ TEST(TextBox, LostFocusOnlyWhenTheFocusMovesToAnotherControl) {
     EXPECT_EQ(w.textLost, 0);
     QTest::mouseClick(&w.other, Qt::LeftButton);
     EXPECT_EQ(w.textLost, 1);
+}
+
+} // namespace
+} // namespace glazolad::toolkit
+
+namespace glazolad::toolkit {
+namespace {
+
+TEST(CursorBlinkTimeout, CursorsStopBlinkingAfterTheTimeoutAndInputMakesThemBlinkAgain) {
+    QApplication::setCursorFlashTime(1000);
+    {
+        ComboWindow w;
+        ASSERT_TRUE(showActive(w.window));
+        CursorBlinkTimeout timeout(10000);
+        EXPECT_TRUE(timeout.blinking());
+        timeout.stopBlinking(); // the timeout's end
+        EXPECT_FALSE(timeout.blinking());
+        EXPECT_EQ(QApplication::cursorFlashTime(), 0);
+
+        struct Case {
+            const char* what;
+            std::function<void()> act;
+            bool blinks;
+        };
+        const std::vector<Case> cases = {
+            {"a repaint", [&] { w.text.repaint(); }, false},
+            {"a text set by code", [&] { w.text.setText("55,75"); }, false},
+            {"a key press", [&] { QTest::keyClick(&w.text, Qt::Key_End); }, true},
+            {"a click", [&] { QTest::mouseClick(&w.other, Qt::LeftButton); }, true},
+            {"a focus change", [&] { w.combo.setFocus(); }, true},
+        };
+        for (const Case& c : cases) {
+            timeout.stopBlinking();
+            c.act();
+            EXPECT_EQ(timeout.blinking(), c.blinks) << c.what;
+            if (c.blinks) {
+                EXPECT_EQ(QApplication::cursorFlashTime(), 1000) << c.what;
+            }
+        }
+        timeout.stopBlinking();
+    }
+    // Gone, it leaves the desktop's blinking as it found it.
+    EXPECT_EQ(QApplication::cursorFlashTime(), 1000);
+
+    // A desktop that asks for no blinking keeps it so.
+    QApplication::setCursorFlashTime(0);
+    {
+        ComboWindow w;
+        CursorBlinkTimeout timeout(10000);
+        QTest::keyClick(&w.text, Qt::Key_End);
+        EXPECT_FALSE(timeout.blinking());
+    }
+    EXPECT_EQ(QApplication::cursorFlashTime(), 0);
+    QApplication::setCursorFlashTime(1000);
 }
 
 } // namespace

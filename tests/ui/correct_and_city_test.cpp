@@ -175,7 +175,15 @@ ChooseCityForm& openChooser(ProgramRig& rig) {
 TEST(ChooseCityForm, OpensWithTheWholeTableInItsOrderAndNothingSelected) {
     ProgramRig rig;
     startWith(rig, settingsFile());
+    // Hidden, the chooser holds no list yet, at the size the whole list gives
+    // it; its first showing fills it without changing the size.
+    const QSize hidden = rig.program->Choose_city_form->List_cities->size();
+    EXPECT_EQ(rig.program->Choose_city_form->List_cities->count(), 0);
     ChooseCityForm& chooser = openChooser(rig);
+    EXPECT_EQ(chooser.List_cities->size(), hidden);
+    const int widest = chooser.List_cities->sizeHintForColumn(0);
+    EXPECT_GT(widest, 0);
+    EXPECT_LE(widest, chooser.List_cities->viewport()->width());
     EXPECT_EQ(chooser.windowTitle(), "Выберите город");
     const auto table = cityTable();
     ASSERT_EQ(chooser.List_cities->count(), 754);

@@ -168,10 +168,14 @@ TEST(HelpForm, ShowsTheHelpTextReadOnlyInATwelvePointSerifFont) {
     EXPECT_EQ(help.Command_print_help->caption(), QString::fromUtf8("Печать справки"));
     EXPECT_EQ(QFontInfo(help.Textbox_help->font()).pointSizeF(), 12.0);
     EXPECT_EQ(help.Textbox_help->font().styleHint(), QFont::Serif);
+    // The text goes in at the first showing, at the size the window had.
+    EXPECT_EQ(help.Textbox_help->text(), "");
+    const QSize hidden = help.sizeHint();
+    help.show();
     EXPECT_EQ(ui::linesOf(help.Textbox_help->text()), ui::helpLines());
+    EXPECT_EQ(help.sizeHint(), hidden);
 
     // The user cannot change the text.
-    help.show();
     help.Textbox_help->setFocus();
     QTest::keyClicks(help.Textbox_help, QStringLiteral("abc"));
     QTest::keyClick(help.Textbox_help, Qt::Key_Delete);
@@ -215,6 +219,12 @@ TEST(HelpForm, PrintingHandsAllTwentySixLinesToThePrinterEmptyOnesIncluded) {
     EXPECT_EQ(rig.printer.printed.size(), 2u);
     EXPECT_TRUE(rig.messages.shown.empty());
     help.hide();
+
+    // A help window never shown prints the whole text too.
+    ProgramRig other;
+    other.make().Help_form->Command_print_help_Click();
+    ASSERT_EQ(other.printer.printed.size(), 1u);
+    EXPECT_EQ(other.printer.printed[0], ui::helpLines());
 }
 
 // Words of a PDF as pdftotext -bbox finds them, in reading order.

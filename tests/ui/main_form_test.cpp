@@ -12,9 +12,15 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QTimerEvent>
 #include <QMenu>
 #include <QTimer>
 
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <map>
 #include <sstream>
 
@@ -146,6 +152,169 @@ TEST(MainFormStart, ABadStoredValueNamesSettingsAndKeepsWhatWasSet) {
     EXPECT_TRUE(main.Option_automatic_mode->value());
     EXPECT_EQ(main.Slider_brightness->value(), 100);
     EXPECT_EQ(main.Check_site->value(), 1);
+}
+
+// ---- The hidden windows come after the first picture ----
+
+struct HiddenWindows {
+    bool settings, correct, help, about, city;
+    bool operator==(const HiddenWindows&) const = default;
+};
+
+HiddenWindows existing(const ui::Program& program) {
+    return {program.Settings_form.exists(), program.Correct_form.exists(),
+            program.Help_form.exists(), program.About_form.exists(),
+            program.Choose_city_form.exists()};
+}
+
+constexpr HiddenWindows kNone{false, false, false, false, false};
+constexpr HiddenWindows kAll{true, true, true, true, true};
+// With a settings file the load step's ageing check reads the settings
+// window, which is built then.
+constexpr HiddenWindows kSettingsOnly{true, false, false, false, false};
+
+TEST(MainFormStart, TheHiddenWindowsAreBuiltRightAfterTheFirstPaint) {
+    ProgramRig rig;
+    rig.seedIni(mainForm({{"Slider_brightness", "120"}}) +
+                Values{{"Settings_form", "Settings_form_Text_cityname", "Тверь"}});
+    rig.make();
+    ui::MainForm& main = rig.program->Main_form.get();
+    EXPECT_TRUE(main.isVisible());
+    EXPECT_EQ(main.Slider_brightness->value(), 120);
+    EXPECT_EQ(existing(*rig.program), kSettingsOnly);
+
+    // The main window's first paint (the offscreen platform exposes no
+    // window, so it is sent here as the display would cause it): the windows
+    // are built once the paint has returned, each loaded from the file.
+    int finished = 0;
+    QObject::connect(&main, &ui::MainForm::startFinished, [&] { ++finished; });
+    QPaintEvent paint(main.rect());
+    QCoreApplication::sendEvent(&main, &paint);
+    EXPECT_EQ(existing(*rig.program), kSettingsOnly);
+    EXPECT_EQ(finished, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(existing(*rig.program), kAll);
+    EXPECT_EQ(rig.program->Settings_form->Text_cityname->text(), "Тверь");
+    EXPECT_FALSE(rig.program->Settings_form->isVisible());
+    EXPECT_FALSE(main.startFinishing());
+    main.finishStart(); // once only
+    EXPECT_EQ(finished, 1);
+    EXPECT_TRUE(rig.messages.shown.empty());
+}
+
+TEST(MainFormStart, AnythingHandledBeforeTheFirstPaintFindsTheWindowsBuilt) {
+    struct Case {
+        const char* what;
+        std::function<void(ui::MainForm&)> act;
+    };
+    const std::vector<Case> cases = {
+        {"a key press",
+         [](ui::MainForm& main) {
+             QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+             QCoreApplication::sendEvent(&main, &press);
+         }},
+        {"a mouse click",
+         [](ui::MainForm& main) {
+             QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5),
+                               Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+             QCoreApplication::sendEvent(main.Command_defaults, &press);
+         }},
+        {"a timer's tick",
+         [](ui::MainForm& main) {
+             QTimer timer;
+             timer.setSingleShot(true);
+             QObject::connect(&timer, &QTimer::timeout, &main, [&main] {
+                 QEvent seen(QEvent::User);
+                 QCoreApplication::sendEvent(&main, &seen);
+             });
+             timer.start(0);
+             QTimerEvent tick(timer.timerId());
+             QCoreApplication::sendEvent(&timer, &tick);
+         }},
+    };
+    for (const Case& c : cases) {
+        ProgramRig rig;
+        rig.seedIni(mainForm({}));
+        rig.make();
+        ui::MainForm& main = rig.program->Main_form.get();
+        ASSERT_EQ(existing(*rig.program), kSettingsOnly) << c.what;
+        HiddenWindows seen = kNone;
+        struct Seen : QObject {
+            ui::Program& program;
+            HiddenWindows& seen;
+            Seen(ui::Program& p, HiddenWindows& s) : program(p), seen(s) {}
+            bool eventFilter(QObject*, QEvent* event) override {
+                if (event->type() != QEvent::Paint) {
+                    seen = existing(program);
+                }
+                return false;
+            }
+        } watch(*rig.program, seen);
+        main.installEventFilter(&watch);
+        main.Command_defaults->installEventFilter(&watch);
+        c.act(main);
+        EXPECT_EQ(seen, kAll) << c.what;
+        main.removeEventFilter(&watch);
+        main.Command_defaults->removeEventFilter(&watch);
+    }
+}
+
+TEST(MainFormStart, TheEnableCheckBuildsTheWindowsItNeedsAtOnce) {
+    ProgramRig rig;
+    // Enabled in automatic mode with an incomplete room: the enable check
+    // opens the settings window during the load step, whose derivation reads
+    // the correction window.
+    rig.seedIni(mainForm({{"Check_enabled", "1"},
+                          {"Option_automatic_mode", "True"},
+                          {"Option_manual_mode", "False"}}));
+    rig.make();
+    rig.program->Main_form.get();
+    EXPECT_EQ(existing(*rig.program), (HiddenWindows{true, true, false, false, false}));
+    EXPECT_TRUE(rig.program->Settings_form->isVisible());
+    ASSERT_FALSE(rig.messages.shown.empty());
+    EXPECT_EQ(rig.messages.shown[0], kIncomplete);
+    const auto messages = rig.messages.shown;
+    rig.program->Main_form->finishStart();
+    EXPECT_EQ(existing(*rig.program), kAll);
+    EXPECT_TRUE(rig.program->Settings_form->isVisible()); // the same window
+    EXPECT_EQ(rig.messages.shown, messages);
+}
+
+TEST(MainFormStart, WithoutAFileNothingIsBuiltBeforeThePaintAndHelpOpensAfterIt) {
+    ProgramRig rig;
+    rig.make();
+    ui::MainForm& main = rig.program->Main_form.get();
+    EXPECT_EQ(existing(*rig.program), kNone);
+    EXPECT_TRUE(main.isVisible());
+    main.finishStart();
+    EXPECT_EQ(existing(*rig.program), kAll);
+    EXPECT_TRUE(rig.program->Help_form->isVisible());
+    EXPECT_FALSE(main.isEnabled());
+}
+
+TEST(MainFormStart, AnEndBeforeTheFirstPaintSavesWhatAnEndAfterItSaves) {
+    // The file an end leaves, with the start completed or not: the same.
+    auto fileAfterEnd = [](bool painted) {
+        ProgramRig rig;
+        rig.seedIni(mainForm({}) +
+                    Values{{"Settings_form", "Settings_form_Check_monitor_up", "1"},
+                           {"Settings_form", "Settings_form_Text_persent", "5"},
+                           {"Settings_form", "Settings_form_Text_contrast", "10"},
+                           {"Program_Settings", "Monitor_Up_Date", "31.01.2016"}});
+        rig.clock.time = {2016, 4, 30, 12, 0, 0};
+        rig.make();
+        ui::MainForm& main = rig.program->Main_form.get();
+        if (painted) {
+            main.finishStart();
+        }
+        main.unload();
+        std::ifstream in(rig.iniPath(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string after = fileAfterEnd(true);
+    EXPECT_NE(after.find("Settings_form_Text_contrast=15"), std::string::npos) << after;
+    EXPECT_EQ(fileAfterEnd(false), after);
 }
 
 TEST(MainFormEnable, StateTableOfTheModes) {

@@ -64,12 +64,15 @@ struct ProgramRig : ProgramFolder, FakeServices {
     }
 
     // The program started as main() starts it: the main window created and
-    // loaded (which creates the other windows hidden).
+    // loaded, and the rest of its start that follows the first paint (which
+    // creates the other windows hidden).
     ui::MainForm& start() {
         if (!program) {
             make();
         }
-        return program->Main_form.get();
+        ui::MainForm& main = program->Main_form.get();
+        main.finishStart();
+        return main;
     }
 };
 

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace glazolad {
 namespace {
 
@@ -550,6 +552,63 @@ TEST(SettingsFormPreview, StopHoldsBothTheComboApplyAndTheEndOfAPreview) {
     room.rated_brightness = "600:1";
     EXPECT_EQ(readPeriods(s).sliders, derived(room));
     EXPECT_NE(readPeriods(s).sliders, sliders);
+}
+
+TEST(SettingsFormPoll, ATextOrTagChangedByCodeIsSeenByTheNextTickAndOnlyThen) {
+    ProgramRig rig;
+    startWith(rig, settingsFile({{"Settings_form_Option_monitor_lcd", "True"},
+                                 {"Settings_form_Combo_monitor_brightness_candel", "300:1"},
+                                 {"Settings_form_Combo_monitor_contrast_candel", "500:1"}}));
+    SettingsForm& s = openSettings(rig);
+    toolkit::ComboBox& brightness = *s.Combo_monitor_brightness_candel;
+    toolkit::ComboBox& contrast = *s.Combo_monitor_contrast_candel;
+    s.Timer_correct_candel->fire(); // the texts were applied on opening: nothing to do
+
+    // Whether a tick recomputes: a hand-moved slider goes back to its derived
+    // position only when the periods are recomputed.
+    auto tickRecomputes = [&] {
+        s.Slider_day_brightness->setValue(3);
+        s.Timer_correct_candel->fire();
+        return s.Slider_day_brightness->value() != 3;
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        bool recomputes;
+    };
+    const std::vector<Case> cases = {
+        {"nothing changed", [] {}, false},
+        {"brightness tag emptied", [&] { brightness.setTag(QString()); }, true},
+        {"applied again: nothing left", [] {}, false},
+        {"contrast tag set to another text", [&] { contrast.setTag("600:1"); }, true},
+        {"contrast text set to another value", [&] { contrast.setText("700:1"); }, true},
+        {"tag set to an old text", [&] { brightness.setTag("250:1"); }, true},
+        {"text set to what its tag holds", [&] { brightness.setText("400:1"); }, true},
+        {"text set to the tag", [&] {
+             brightness.setTag("500:1");
+             brightness.setText("500:1");
+         }, false},
+        {"an invalid text", [&] { brightness.setText("500"); }, false},
+        {"the invalid text again", [] {}, false},
+        {"the tag changed under the invalid text", [&] { brightness.setTag("1:1"); }, false},
+        {"the text completed", [&] { brightness.setText("500:1"); }, true},
+        {"a pick from the list", [&] { contrast.setCurrentIndex(3); }, true},
+    };
+    for (const Case& c : cases) {
+        c.act();
+        EXPECT_EQ(tickRecomputes(), c.recomputes) << c.what;
+        EXPECT_FALSE(tickRecomputes()) << c.what << ": the tick after";
+    }
+    EXPECT_EQ(contrast.tag(), "600:1");
+
+    // A tag changed while a period slider is held waits for the release.
+    s.Slider_day_brightness_MouseDown();
+    contrast.setTag(QString());
+    EXPECT_FALSE(tickRecomputes());
+    s.Slider_day_brightness_MouseUp();
+    EXPECT_TRUE(tickRecomputes());
+    EXPECT_EQ(contrast.tag(), "600:1");
+    EXPECT_TRUE(rig.messages.shown.empty());
 }
 
 // A message service whose box, like a real one, lets the poll tick while it
