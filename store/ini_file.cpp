@@ -525,15 +525,20 @@ void WriteIniKeys(const std::string& file, const std::vector<IniEntry>& entries)
         return; // a missing file stays missing
     }
 
-    std::string content;
-    content.reserve(original.size() + 64 * entries.size() + 64);
-    if (decoded.byteOrderMark) {
-        content += kByteOrderMark;
-    }
+    std::string body;
+    body.reserve(original.size() + 64 * entries.size() + 64);
     for (const Line& line : lines) {
-        content += line.text;
-        content += line.end;
+        body += line.text;
+        body += line.end;
     }
+    // A UTF-8 file whose stray bytes are kept is told from a Windows-1251 one
+    // by its other characters. Where this write took away the last of them,
+    // the next read would take the stray bytes for Windows-1251 letters: they
+    // are written as the U+FFFD they read as, so every line reads the same.
+    if (!decoded.byteOrderMark && !isWellFormedUtf8(body) && !hasMultiByteSequence(body)) {
+        body = withReplacements(body);
+    }
+    const std::string content = decoded.byteOrderMark ? std::string(kByteOrderMark) + body : body;
     if (content == original) {
         return;
     }

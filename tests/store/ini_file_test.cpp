@@ -364,6 +364,28 @@ TEST_F(IniFile, DecodingNeverDestroysText) {
 // A window's save sets all its keys with one replacement of the file; the file
 // must come out exactly as a write per key would have left it, whatever the
 // file held before.
+TEST_F(IniFile, AWriteThatRemovesTheLastCyrillicOfAUtf8FileKeepsItsStrayBytesReadingAlike) {
+    // The only character that marks the file as UTF-8 is in the value a write
+    // replaces; the stray byte of another line must not turn into a
+    // Windows-1251 letter at the next read, nor at a write after it.
+    writeBytes(path, "[Program_Settings]\nForm_Left=12\xD0\x9C\nnote=\x9Cn\n");
+    const std::string before = ReadIni(path, "Program_Settings", "note");
+    EXPECT_EQ(before, "\xEF\xBF\xBDn");
+    WriteIni(path, "Program_Settings", "Form_Left", "1725");
+    EXPECT_EQ(ReadIni(path, "Program_Settings", "note"), before);
+    WriteIni(path, "Program_Settings", "Form_Top", "3900");
+    EXPECT_EQ(ReadIni(path, "Program_Settings", "note"), before);
+    EXPECT_EQ(readBytes(path),
+              "[Program_Settings]\nForm_Left=1725\nnote=\xEF\xBF\xBDn\nForm_Top=3900\n");
+
+    // A save of both keys at once leaves the same file.
+    writeBytes(path, "[Program_Settings]\nForm_Left=12\xD0\x9C\nnote=\x9Cn\n");
+    WriteIniKeys(path, {{"Program_Settings", "Form_Left", "1725"},
+                        {"Program_Settings", "Form_Top", "3900"}});
+    EXPECT_EQ(readBytes(path),
+              "[Program_Settings]\nForm_Left=1725\nnote=\xEF\xBF\xBDn\nForm_Top=3900\n");
+}
+
 TEST(IniKeys, OneWriteLeavesTheFileThatAWritePerKeyWould) {
     const std::vector<IniEntry> save = {
         {"Main_form", "Main_form_Check_enabled", "1"},
