@@ -1,9 +1,9 @@
 // glazolad-cli: see app/cli.h.
 
 #include "app/cli.h"
+#include "core/single_instance.h"
 #include "platform/display_choice.h"
 #include "platform/ramp_holder.h"
-#include "platform/single_instance.h"
 #include "platform/speaker_x11.h"
 
 #include <iostream>

@@ -5,6 +5,8 @@
 
 #include "app/build_settings.h"
 #include "app/ramp_commands.h"
+#include "core/settings_location.h"
+#include "core/single_instance.h"
 #include "platform/autostart_linux.h"
 #include "platform/clock_linux.h"
 #include "platform/display_choice.h"
@@ -17,8 +19,6 @@
 #include "platform/qt/shell_qt.h"
 #include "platform/qt/single_instance_qt.h"
 #include "platform/ramp_holder.h"
-#include "platform/settings_location.h"
-#include "platform/single_instance.h"
 #include "platform/speaker_x11.h"
 #include "platform/time_zone_bias_linux.h"
 #include "ui/main_form.h"
@@ -205,9 +205,8 @@ int main(int argc, char** argv) {
     const bool guarded = (choice.backend == glazolad::DisplayBackend::X11 ||
                           choice.backend == glazolad::DisplayBackend::Mutter) &&
                          display.refusal().empty();
-    glazolad::Guardian guardian = guarded
-                                      ? glazolad::startGuardian(glazolad::installedGuardianPath())
-                                      : glazolad::Guardian();
+    glazolad::Guardian guardian =
+        guarded ? glazolad::startGuardian(glazolad::installedGuardianPath()) : glazolad::Guardian();
     if (guarded && !guardian.running()) {
         std::cerr << kNoGuardian << std::endl;
     }

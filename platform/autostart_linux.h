@@ -12,7 +12,7 @@
 // failure never leaves half an entry behind; an entry that already says the
 // same is not written again.
 
-#include "platform/autostart.h"
+#include "core/autostart.h"
 
 #include <optional>
 #include <string>

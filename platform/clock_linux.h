@@ -1,7 +1,7 @@
 #pragma once
 // The system's clock in local time (TZ, else /etc/localtime).
 
-#include "platform/clock.h"
+#include "core/clock.h"
 
 #include <ctime>
 

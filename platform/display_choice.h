@@ -14,7 +14,7 @@
 // ($WAYLAND_DISPLAY, or wayland-0 when $XDG_SESSION_TYPE says wayland), or
 // whose X server is Xwayland.
 
-#include "platform/display.h"
+#include "core/display.h"
 
 #include <memory>
 #include <string>

@@ -14,7 +14,8 @@
 // waiting where the descriptor does not show it. Another client that merely
 // loads a ramp of its own raises no report and is not answered.
 
-#include "platform/display.h"
+#include "core/display.h"
+#include "platform/gamma_resample.h"
 
 #include <memory>
 #include <optional>
@@ -77,9 +78,5 @@ private:
     bool m_lastLoadTaken = false;        // whether every CRTC took the last load
     int m_reloads = 0;
 };
-
-// A 256-entry channel resampled to size entries by linear interpolation; exact
-// (a copy) when size is 256.
-std::vector<std::uint16_t> resampleChannel(const std::uint16_t* channel256, int size);
 
 } // namespace glazolad

@@ -1,7 +1,7 @@
 #include "platform/guardian.h"
 
-#include "engine/gamma_ramp.h"
-#include "platform/settings_location.h"
+#include "core/ramp.h"
+#include "core/settings_location.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -18,7 +18,7 @@
 //    the evdev and the older XFree86 keycode sets. The active group plays no
 //    part: with a Russian group active the key that types «в» still reads D.
 
-#include "platform/keyboard.h"
+#include "core/keyboard.h"
 
 #include <bitset>
 #include <cstdint>

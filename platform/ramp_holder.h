@@ -19,7 +19,7 @@
 // reset and release the holder lets the outputs go before it answers, then
 // ends; it also ends when its display is lost.
 
-#include "platform/display.h"
+#include "core/display.h"
 
 #include <functional>
 #include <optional>

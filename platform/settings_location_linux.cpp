@@ -1,4 +1,4 @@
-#include "platform/settings_location.h"
+#include "core/settings_location.h"
 
 #include <pwd.h>
 #include <sys/stat.h>

@@ -1,7 +1,7 @@
 #pragma once
 // The warning tone as the X server's keyboard bell.
 
-#include "platform/speaker.h"
+#include "core/speaker.h"
 
 #include <string>
 

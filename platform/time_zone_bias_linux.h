@@ -2,7 +2,7 @@
 // The time-zone bias from the C library's local time (TZ, else
 // /etc/localtime), at an instant given by an injected source.
 
-#include "platform/time_zone_bias.h"
+#include "core/time_zone_bias.h"
 
 #include <ctime>
 #include <functional>

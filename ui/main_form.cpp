@@ -1,7 +1,7 @@
 #include "ui/main_form.h"
 
-#include "platform/gamma_support.h"
-#include "platform/settings_location.h"
+#include "core/gamma_support.h"
+#include "core/settings_location.h"
 #include "platform/toolkit/keyboard_access.h"
 #include "sun/day_schedule.h"
 #include "sun/period_of_day.h"

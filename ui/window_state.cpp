@@ -1,6 +1,6 @@
 #include "ui/window_state.h"
 
-#include "platform/settings_location.h"
+#include "core/settings_location.h"
 #include "platform/toolkit/buttons.h"
 #include "platform/toolkit/combo_box.h"
 #include "platform/toolkit/form.h"

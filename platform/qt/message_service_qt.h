@@ -1,7 +1,7 @@
 #pragma once
 // The program's message boxes on Qt.
 
-#include "platform/message_service.h"
+#include "core/message_service.h"
 
 #include <string>
 

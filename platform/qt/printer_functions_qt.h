@@ -13,8 +13,8 @@
 //   4 ending the document, which hands the job to the printer
 
 #include "core/failure.h"
-#include "platform/message_service.h"
-#include "platform/printer_functions.h"
+#include "core/message_service.h"
+#include "core/printer_functions.h"
 
 #include <QFont>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The shell on Qt: addresses go to the desktop's URL handler.
 
-#include "platform/shell.h"
+#include "core/shell.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 // thread by the event loop: each line a second start sends is answered by the
 // handler from the loop, like any other event.
 
-#include "platform/single_instance.h"
+#include "core/single_instance.h"
 
 class QObject;
 

@@ -1,8 +1,8 @@
 #pragma once
 // Reading ramps back from the display in the X11 tests.
 
+#include "core/display.h"
 #include "engine/gamma_ramp.h"
-#include "platform/display.h"
 #include "platform/display_x11.h"
 
 #include <chrono>

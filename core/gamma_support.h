@@ -2,7 +2,7 @@
 // Whether the display lets the program change the screen's gamma at all, told
 // to the user once at start (and by glazolad-cli show), never per ramp.
 
-#include "platform/display.h"
+#include "core/display.h"
 
 #include <optional>
 #include <string>

@@ -7,7 +7,7 @@
 // number of times; destroying it closes the connection and leaves the last
 // ramp in force (putting the neutral ramp back is the caller's decision).
 
-#include "engine/gamma_ramp.h"
+#include "core/ramp.h"
 
 #include <cstdint>
 #include <string>
