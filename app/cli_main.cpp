@@ -2,9 +2,9 @@
 
 #include "app/cli.h"
 #include "core/single_instance.h"
-#include "platform/display_choice.h"
-#include "platform/ramp_holder.h"
-#include "platform/speaker_x11.h"
+#include "platform/linux/display_choice.h"
+#include "platform/linux/ramp_holder.h"
+#include "platform/x11/speaker_x11.h"
 
 #include <iostream>
 #include <memory>

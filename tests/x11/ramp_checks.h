@@ -3,7 +3,7 @@
 
 #include "core/display.h"
 #include "engine/gamma_ramp.h"
-#include "platform/display_x11.h"
+#include "platform/x11/display_x11.h"
 
 #include <chrono>
 #include <optional>

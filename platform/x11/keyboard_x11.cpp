@@ -1,6 +1,6 @@
-#include "platform/keyboard_x11.h"
+#include "platform/x11/keyboard_x11.h"
 
-#include "platform/xcb_connection.h"
+#include "platform/x11/xcb_connection.h"
 
 #include <xcb/xcb.h>
 #include <xcb/xinput.h>

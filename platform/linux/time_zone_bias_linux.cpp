@@ -1,4 +1,4 @@
-#include "platform/time_zone_bias_linux.h"
+#include "platform/linux/time_zone_bias_linux.h"
 
 #include "core/numbers.h"
 

@@ -18,7 +18,7 @@
 // The channel is a stream socket pair rather than a plain pipe: the program's
 // last write then cannot raise SIGPIPE when the guardian has already gone.
 
-#include "platform/display_x11.h"
+#include "platform/x11/display_x11.h"
 
 #include <functional>
 #include <string>

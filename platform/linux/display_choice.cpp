@@ -1,8 +1,8 @@
-#include "platform/display_choice.h"
+#include "platform/linux/display_choice.h"
 
-#include "platform/display_x11.h"
 #include "platform/wayland/display_wlr.h"
 #include "platform/wayland/wayland_probe.h"
+#include "platform/x11/display_x11.h"
 
 #include "platform/wayland/display_mutter.h"
 

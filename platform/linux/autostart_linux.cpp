@@ -1,4 +1,4 @@
-#include "platform/autostart_linux.h"
+#include "platform/linux/autostart_linux.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "platform/ramp_holder.h"
+#include "platform/linux/ramp_holder.h"
 
 #include <cerrno>
 #include <cstdlib>

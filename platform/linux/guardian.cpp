@@ -1,4 +1,4 @@
-#include "platform/guardian.h"
+#include "platform/linux/guardian.h"
 
 #include "core/ramp.h"
 #include "core/settings_location.h"

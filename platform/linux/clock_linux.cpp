@@ -1,4 +1,4 @@
-#include "platform/clock_linux.h"
+#include "platform/linux/clock_linux.h"
 
 #include <algorithm>
 

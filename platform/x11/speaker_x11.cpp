@@ -1,4 +1,4 @@
-#include "platform/speaker_x11.h"
+#include "platform/x11/speaker_x11.h"
 
 #include <xcb/xcb.h>
 

@@ -1,6 +1,6 @@
-#include "platform/display_x11.h"
+#include "platform/x11/display_x11.h"
 
-#include "platform/xcb_connection.h"
+#include "platform/x11/xcb_connection.h"
 
 #include <xcb/randr.h>
 #include <xcb/xcb.h>
