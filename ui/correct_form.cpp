@@ -1,7 +1,7 @@
 #include "ui/correct_form.h"
 
-#include "platform/toolkit/keyboard_access.h"
 #include "store/numeric.h"
+#include "toolkit/widgets/keyboard_access.h"
 #include "ui/program.h"
 #include "ui/settings_form.h"
 #include "ui/slider_functions.h"

@@ -6,10 +6,10 @@
 // open; closing it saves the amounts and recomputes the settings window's
 // period sliders at once.
 
-#include "platform/toolkit/buttons.h"
-#include "platform/toolkit/form.h"
-#include "platform/toolkit/label_frame.h"
-#include "platform/toolkit/text_box.h"
+#include "toolkit/widgets/buttons.h"
+#include "toolkit/widgets/form.h"
+#include "toolkit/widgets/label_frame.h"
+#include "toolkit/widgets/text_box.h"
 
 #include <vector>
 

@@ -2,9 +2,9 @@
 
 #include "core/gamma_support.h"
 #include "core/settings_location.h"
-#include "platform/toolkit/keyboard_access.h"
 #include "sun/day_schedule.h"
 #include "sun/period_of_day.h"
+#include "toolkit/widgets/keyboard_access.h"
 #include "ui/about_form.h"
 #include "ui/choose_city_form.h"
 #include "ui/correct_form.h"

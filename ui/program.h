@@ -15,7 +15,7 @@
 #include "core/speaker.h"
 #include "core/time_zone_bias.h"
 #include "engine/monitor_functions.h"
-#include "platform/toolkit/form_ref.h"
+#include "toolkit/widgets/form_ref.h"
 
 #include <string>
 
