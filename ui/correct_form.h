@@ -11,6 +11,7 @@
 #include "toolkit/widgets/label_frame.h"
 #include "toolkit/widgets/text_box.h"
 
+#include <string>
 #include <vector>
 
 namespace glazolad::ui {
@@ -110,7 +111,7 @@ private:
     struct Field {
         toolkit::TextBox* box;
         toolkit::Label* caption;
-        const char* defaultText;
+        std::string defaultText;
     };
 
     void buildLayout();

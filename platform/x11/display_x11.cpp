@@ -12,11 +12,6 @@ namespace glazolad {
 
 namespace {
 
-template <class T> struct FreeDeleter {
-    void operator()(T* p) const { std::free(p); }
-};
-template <class T> using Reply = std::unique_ptr<T, FreeDeleter<T>>;
-
 // Rounds of "a change came in while answering the previous one" taken in one
 // call. Only a server that changes its outputs without pause reaches it; what
 // is left is answered by the next call of any kind (the program loads a ramp

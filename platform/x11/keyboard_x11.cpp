@@ -13,11 +13,6 @@ namespace glazolad {
 
 namespace {
 
-template <class T> struct FreeDeleter {
-    void operator()(T* p) const { std::free(p); }
-};
-template <class T> using Reply = std::unique_ptr<T, FreeDeleter<T>>;
-
 constexpr std::uint32_t kSymEscape = 0xff1b;
 constexpr std::uint32_t kSymKeypad4 = 0xffb4;
 constexpr std::uint32_t kSymKeypadLeft = 0xff96;

@@ -2,6 +2,8 @@
 // A connection of a service's own to the X display, and its screen's root.
 
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <string>
 
 struct xcb_connection_t;
@@ -15,5 +17,12 @@ struct XcbScreen {
 
 // Connects to displayName (empty: $DISPLAY); the caller disconnects.
 XcbScreen connectToDisplay(const std::string& displayName);
+
+// A reply of the X server, which xcb allocates with malloc(): owned, and
+// given back with free().
+template <class T> struct FreeDeleter {
+    void operator()(T* p) const { std::free(p); }
+};
+template <class T> using Reply = std::unique_ptr<T, FreeDeleter<T>>;
 
 } // namespace glazolad
