@@ -3,9 +3,9 @@
 #include "app/build_settings.h"
 #include "app/ramp_commands.h"
 
+#include "core/gamma_support.h"
 #include "engine/monitor_functions.h"
-#include "platform/display_x11.h" // resampleChannel
-#include "platform/gamma_support.h"
+#include "platform/gamma_resample.h"
 
 #include <algorithm>
 #include <charconv>
@@ -234,7 +234,8 @@ int runCli(const std::vector<std::string>& args, CliSession& session, Speaker& s
         // The ramp was computed above: no screen took it.
         const auto reason = gammaUnavailableReason(*display);
         err << "glazolad-cli: "
-            << (reason ? *reason : "гамма не загружена: дисплей отказал в ней хотя бы одному выходу.")
+            << (reason ? *reason
+                       : "гамма не загружена: дисплей отказал в ней хотя бы одному выходу.")
             << "\n";
         return kCliFailed;
     }

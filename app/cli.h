@@ -9,9 +9,9 @@
 // Every message is a terminal line beginning "glazolad-cli: ", on standard
 // error; the windows' message boxes are never shown.
 
-#include "platform/display.h"
-#include "platform/message_service.h"
-#include "platform/speaker.h"
+#include "core/display.h"
+#include "core/message_service.h"
+#include "core/speaker.h"
 
 #include <functional>
 #include <iosfwd>

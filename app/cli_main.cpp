@@ -1,10 +1,10 @@
 // glazolad-cli: see app/cli.h.
 
 #include "app/cli.h"
-#include "platform/display_choice.h"
-#include "platform/ramp_holder.h"
-#include "platform/single_instance.h"
-#include "platform/speaker_x11.h"
+#include "core/single_instance.h"
+#include "platform/linux/display_choice.h"
+#include "platform/linux/ramp_holder.h"
+#include "platform/x11/speaker_x11.h"
 
 #include <iostream>
 #include <memory>

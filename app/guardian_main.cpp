@@ -1,9 +1,9 @@
 // glazolad-guardian: started by the program, never by hand. Gives the screen
-// back when the program ends without its unload step (see platform/guardian.h).
+// back when the program ends without its unload step (see platform/linux/guardian.h).
 
 #include "engine/gamma_ramp.h"
-#include "platform/display_choice.h"
-#include "platform/guardian.h"
+#include "platform/linux/display_choice.h"
+#include "platform/linux/guardian.h"
 #include "platform/wayland/display_mutter.h"
 
 #include <signal.h>

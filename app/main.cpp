@@ -5,23 +5,23 @@
 
 #include "app/build_settings.h"
 #include "app/ramp_commands.h"
-#include "platform/autostart_linux.h"
-#include "platform/clock_linux.h"
-#include "platform/display_choice.h"
-#include "platform/guardian.h"
-#include "platform/keyboard_x11.h"
+#include "core/settings_location.h"
+#include "core/single_instance.h"
+#include "platform/linux/autostart_linux.h"
+#include "platform/linux/clock_linux.h"
+#include "platform/linux/display_choice.h"
+#include "platform/linux/guardian.h"
+#include "platform/linux/ramp_holder.h"
 #include "platform/linux/shortcut_portal.h"
-#include "platform/qt/message_service_qt.h"
-#include "platform/qt/printer_functions_qt.h"
-#include "platform/qt/russian_qt_texts.h"
-#include "platform/qt/shell_qt.h"
-#include "platform/qt/single_instance_qt.h"
-#include "platform/ramp_holder.h"
-#include "platform/settings_location.h"
-#include "platform/single_instance.h"
-#include "platform/speaker_x11.h"
-#include "platform/time_zone_bias_linux.h"
-#include "platform/toolkit/cursor_blink.h"
+#include "platform/linux/time_zone_bias_linux.h"
+#include "platform/x11/keyboard_x11.h"
+#include "platform/x11/speaker_x11.h"
+#include "toolkit/qt/message_service_qt.h"
+#include "toolkit/qt/printer_functions_qt.h"
+#include "toolkit/qt/russian_qt_texts.h"
+#include "toolkit/qt/shell_qt.h"
+#include "toolkit/qt/single_instance_qt.h"
+#include "toolkit/widgets/cursor_blink.h"
 #include "ui/main_form.h"
 #include "ui/program.h"
 #include "ui/program_icon.h"
@@ -210,9 +210,8 @@ int main(int argc, char** argv) {
     const bool guarded = (choice.backend == glazolad::DisplayBackend::X11 ||
                           choice.backend == glazolad::DisplayBackend::Mutter) &&
                          display.refusal().empty();
-    glazolad::Guardian guardian = guarded
-                                      ? glazolad::startGuardian(glazolad::installedGuardianPath())
-                                      : glazolad::Guardian();
+    glazolad::Guardian guardian =
+        guarded ? glazolad::startGuardian(glazolad::installedGuardianPath()) : glazolad::Guardian();
     if (guarded && !guardian.running()) {
         std::cerr << kNoGuardian << std::endl;
     }

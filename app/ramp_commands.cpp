@@ -1,6 +1,6 @@
 #include "app/ramp_commands.h"
 
-#include "platform/gamma_support.h"
+#include "core/gamma_support.h"
 
 #include <algorithm>
 #include <charconv>

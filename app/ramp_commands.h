@@ -2,8 +2,8 @@
 // The commands that reach whoever keeps the user's ramp (the program, or the
 // holder glazolad-cli leaves behind), one line each, answered with one line.
 
+#include "core/display.h"
 #include "engine/monitor_functions.h"
-#include "platform/display.h"
 
 #include <string>
 

@@ -3,8 +3,8 @@
 // (goal: 200 ms). Needs an X display ($DISPLAY, Xvfb in the test command).
 
 #include "engine/gamma_ramp.h"
-#include "platform/display_x11.h"
-#include "platform/guardian.h"
+#include "platform/linux/guardian.h"
+#include "platform/x11/display_x11.h"
 
 #include <benchmark/benchmark.h>
 #include <signal.h>

@@ -3,7 +3,7 @@
 // fallback asks the server for the whole keymap at each query. Needs an X
 // display ($DISPLAY, Xvfb in the test command).
 
-#include "platform/keyboard_x11.h"
+#include "platform/x11/keyboard_x11.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,7 +3,7 @@
 // The two loads need an X display ($DISPLAY, Xvfb in the test command).
 
 #include "engine/gamma_ramp.h"
-#include "platform/display_x11.h"
+#include "platform/x11/display_x11.h"
 
 #include <benchmark/benchmark.h>
 #include <xcb/randr.h>

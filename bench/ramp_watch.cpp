@@ -19,7 +19,7 @@
 // Exit 2 when the display or RandR cannot be reached.
 
 #include "engine/gamma_ramp.h"
-#include "platform/display_x11.h"
+#include "platform/x11/display_x11.h"
 
 #include <xcb/randr.h>
 #include <xcb/xcb.h>

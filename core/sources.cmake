@@ -2,6 +2,7 @@
 target_sources(glazolad_core PRIVATE
   core/failure.cpp
   core/numbers.cpp
+  core/ramp.cpp
   core/text.cpp
 )
 

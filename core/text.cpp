@@ -4,6 +4,10 @@ namespace glazolad {
 
 namespace {
 
+bool isContinuation(unsigned char c) {
+    return (c & 0xC0) == 0x80;
+}
+
 // The small letter of a Cyrillic capital, or the code point itself. Every
 // Cyrillic capital and its small letter are two-byte sequences in UTF-8, so
 // folding never changes a text's length.
@@ -30,33 +34,88 @@ char32_t foldCyrillic(char32_t c) {
     return c;
 }
 
-bool isContinuation(unsigned char b) {
-    return (b & 0xC0) == 0x80;
+} // namespace
+
+std::optional<char32_t> nextCodePoint(std::string_view text, std::size_t& i) {
+    const auto at = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char c = at(i);
+    if (c < 0x80) {
+        ++i;
+        return c;
+    }
+    std::size_t length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    char32_t cp = 0;
+    if (c >= 0xC2 && c <= 0xDF) {
+        length = 2;
+        cp = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        length = 3;
+        cp = c & 0x0F;
+        low = c == 0xE0 ? 0xA0 : 0x80;
+        high = c == 0xED ? 0x9F : 0xBF;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        length = 4;
+        cp = c & 0x07;
+        low = c == 0xF0 ? 0x90 : 0x80;
+        high = c == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        ++i;
+        return std::nullopt;
+    }
+    if (i + length > text.size() || at(i + 1) < low || at(i + 1) > high) {
+        ++i;
+        return std::nullopt;
+    }
+    for (std::size_t k = 1; k < length; ++k) {
+        if (!isContinuation(at(i + k))) {
+            ++i;
+            return std::nullopt;
+        }
+        cp = (cp << 6) | (at(i + k) & 0x3F);
+    }
+    i += length;
+    return cp;
 }
 
-} // namespace
+void appendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
 
 std::string foldCase(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    for (std::size_t i = 0; i < text.size();) {
         const auto b = static_cast<unsigned char>(text[i]);
-        if (b >= 'A' && b <= 'Z') {
-            out += static_cast<char>(b - 'A' + 'a');
-            continue;
-        }
-        // Cyrillic lies in U+0400..U+052F: lead bytes 0xD0..0xD4 of a
-        // two-byte sequence. Anything else is copied byte for byte.
-        if (b >= 0xD0 && b <= 0xD4 && i + 1 < text.size() &&
-            isContinuation(static_cast<unsigned char>(text[i + 1]))) {
-            const auto b2 = static_cast<unsigned char>(text[i + 1]);
-            const char32_t c = foldCyrillic((char32_t{b} & 0x1F) << 6 | (char32_t{b2} & 0x3F));
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
+        if (b < 0x80) {
+            out += static_cast<char>(b >= 'A' && b <= 'Z' ? b - 'A' + 'a' : b);
             ++i;
             continue;
         }
-        out += static_cast<char>(b);
+        // Cyrillic lies in U+0400..U+052F; anything else, and any byte that
+        // starts no well-formed sequence, is copied byte for byte.
+        const std::size_t start = i;
+        const auto cp = nextCodePoint(text, i);
+        if (cp && *cp >= 0x0400 && *cp <= 0x052F) {
+            appendUtf8(out, foldCyrillic(*cp));
+        } else {
+            out.append(text.substr(start, i - start));
+        }
     }
     return out;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Text helpers for the program's UTF-8 strings.
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,5 +17,14 @@ std::string foldCase(std::string_view text);
 // Whether two texts are equal apart from the letter case of ASCII and
 // Cyrillic letters, as the program compares its placeholders.
 bool equalsIgnoringCase(std::string_view a, std::string_view b);
+
+// The code point of the UTF-8 sequence that starts at text[i], advancing i
+// past it; nullopt, and i past one byte, for a byte that starts no
+// well-formed sequence: overlong forms, surrogates and code points above
+// U+10FFFF are refused. i < text.size().
+std::optional<char32_t> nextCodePoint(std::string_view text, std::size_t& i);
+
+// cp appended to out in UTF-8.
+void appendUtf8(std::string& out, char32_t cp);
 
 } // namespace glazolad

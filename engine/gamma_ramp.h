@@ -3,15 +3,12 @@
 // brightness and a contrast percentage. Pure arithmetic: no display here.
 
 #include "core/failure.h"
+#include "core/ramp.h"
 
 #include <array>
 #include <cstdint>
 
 namespace glazolad {
-
-// 768 output levels: red block (256 words), then green, then blue; word i of a
-// block is the output for input level i. All three blocks are always equal.
-using GammaRamp = std::array<std::uint16_t, 768>;
 
 // Contrast at or below which the warning tone sounds, percent.
 inline constexpr std::int16_t kToneContrast = 10;
@@ -23,9 +20,6 @@ std::int16_t Lng2Int(const std::int32_t& value);
 // overflow of the 16-bit arithmetic the failure names SetBrightAndCont and the
 // ramp is not to be loaded.
 Outcome<GammaRamp> computeRamp(std::int16_t brightness, std::int16_t contrast);
-
-// The ramp of 100/100: word i is (i + 1) * 255.
-const GammaRamp& neutralRamp();
 
 // Whether a ramp loaded at this contrast sounds the warning tone.
 inline bool rampSoundsTone(std::int16_t contrast) {

@@ -1,10 +1,10 @@
 #pragma once
 // Monitor_Functions: the one operation that changes the screen.
 
+#include "core/display.h"
+#include "core/message_service.h"
+#include "core/speaker.h"
 #include "engine/gamma_ramp.h"
-#include "platform/display.h"
-#include "platform/message_service.h"
-#include "platform/speaker.h"
 
 #include <cstdint>
 

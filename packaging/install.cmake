@@ -12,7 +12,7 @@
 #     share/doc/glazolad/README.md, copyright, changelog.gz
 #   cpack -G DEB (in BUILD)                 makes glazolad_VERSION_ARCH.deb
 #
-# Where an installed program keeps its settings: platform/settings_location.h.
+# Where an installed program keeps its settings: core/settings_location.h.
 
 include(GNUInstallDirs)
 

@@ -1,7 +1,4 @@
-// A 256-entry channel at another gamma size: shared by every display
-// service, on every system (declared in platform/display_x11.h).
-
-#include "platform/display_x11.h"
+#include "platform/gamma_resample.h"
 
 #include <cmath>
 

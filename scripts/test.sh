@@ -3,6 +3,7 @@
 # under AddressSanitizer and UndefinedBehaviorSanitizer, the X11 tests and the
 # end-to-end runs of the real program on a virtual display (Xvfb), and the
 # fuzz targets for a bounded time, then the Windows files (scripts/test_windows.sh).
+# First of all, the include arrows between the folders (scripts/check_includes.sh).
 # Installs what it needs; safe to run again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,6 +18,9 @@ export QT_QPA_PLATFORM=offscreen
 # their ramps. An address where no bus listens; the tests of the GNOME
 # services start private buses of their own.
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$root/build/no-session-bus"
+
+# The include arrows between the folders, before anything is built.
+scripts/check_includes.sh
 
 echo "== Сборка Release (с -Werror)"
 # The configuration the package is built in: its optimiser's warnings are

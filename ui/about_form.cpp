@@ -1,6 +1,6 @@
 #include "ui/about_form.h"
 
-#include "platform/toolkit/keyboard_access.h"
+#include "toolkit/widgets/keyboard_access.h"
 
 // Every window before the program, which holds each of them.
 #include "ui/choose_city_form.h"

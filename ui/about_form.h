@@ -3,8 +3,8 @@
 // reports, which opens a new mail message when clicked. The main window is
 // disabled while it is open; closing it gives the main window back.
 
-#include "platform/toolkit/form.h"
-#include "platform/toolkit/label_frame.h"
+#include "toolkit/widgets/form.h"
+#include "toolkit/widgets/label_frame.h"
 
 namespace glazolad::ui {
 

@@ -1,8 +1,8 @@
 #include "ui/choose_city_form.h"
 
 #include "data/city_table.h"
-#include "platform/toolkit/keyboard_access.h"
 #include "sun/time_zone_rules.h"
+#include "toolkit/widgets/keyboard_access.h"
 #include "ui/program.h"
 #include "ui/settings_form.h"
 

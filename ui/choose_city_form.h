@@ -4,9 +4,9 @@
 // city name, latitude and longitude, and a time zone estimated from the
 // longitude alone; a double click closes the chooser.
 
-#include "platform/toolkit/form.h"
-#include "platform/toolkit/label_frame.h"
-#include "platform/toolkit/list_box.h"
+#include "toolkit/widgets/form.h"
+#include "toolkit/widgets/label_frame.h"
+#include "toolkit/widgets/list_box.h"
 
 namespace glazolad::ui {
 

@@ -1,7 +1,8 @@
 #include "ui/correct_form.h"
 
-#include "platform/toolkit/keyboard_access.h"
+#include "engine/period_values.h"
 #include "store/numeric.h"
+#include "toolkit/widgets/keyboard_access.h"
 #include "ui/program.h"
 #include "ui/settings_form.h"
 #include "ui/slider_functions.h"
@@ -174,25 +175,43 @@ CorrectForm::CorrectForm(Program& program) : toolkit::Form("Correct_form"), m_pr
                  Label_contrast_intensity_lamp,
                  Command_defaults});
 
+    // The defaults are the derivation's own: one table for both.
+    const CorrectionTexts defaults;
     m_fields = {
-        {Text_brightness_natural_close, Label_brightness_natural_close, "0"},
-        {Text_brightness_natural_far, Label_brightness_natural_far, "10"},
-        {Text_brightness_natural_off, Label_brightness_natural_off, "25"},
-        {Text_brightness_artificial_close, Label_brightness_artificial_close, "3"},
-        {Text_brightness_artificial_far, Label_brightness_artificial_far, "10"},
-        {Text_brightness_artificial_off, Label_brightness_artificial_off, "25"},
-        {Text_brightness_intensity_office, Label_brightness_intensity_office, "0"},
-        {Text_brightness_intensity_chandelier, Label_brightness_intensity_chandelier, "5"},
-        {Text_brightness_intensity_lamp, Label_brightness_intensity_lamp, "9"},
-        {Text_contrast_natural_close, Label_contrast_natural_close, "0"},
-        {Text_contrast_natural_far, Label_contrast_natural_far, "3"},
-        {Text_contrast_natural_off, Label_contrast_natural_off, "5"},
-        {Text_contrast_artificial_close, Label_contrast_artificial_close, "1"},
-        {Text_contrast_artificial_far, Label_contrast_artificial_far, "3"},
-        {Text_contrast_artificial_off, Label_contrast_artificial_off, "5"},
-        {Text_contrast_intensity_office, Label_contrast_intensity_office, "0"},
-        {Text_contrast_intensity_chandelier, Label_contrast_intensity_chandelier, "3"},
-        {Text_contrast_intensity_lamp, Label_contrast_intensity_lamp, "4"},
+        {Text_brightness_natural_close, Label_brightness_natural_close,
+         defaults.brightness_natural_close},
+        {Text_brightness_natural_far, Label_brightness_natural_far,
+         defaults.brightness_natural_far},
+        {Text_brightness_natural_off, Label_brightness_natural_off,
+         defaults.brightness_natural_off},
+        {Text_brightness_artificial_close, Label_brightness_artificial_close,
+         defaults.brightness_artificial_close},
+        {Text_brightness_artificial_far, Label_brightness_artificial_far,
+         defaults.brightness_artificial_far},
+        {Text_brightness_artificial_off, Label_brightness_artificial_off,
+         defaults.brightness_artificial_off},
+        {Text_brightness_intensity_office, Label_brightness_intensity_office,
+         defaults.brightness_intensity_office},
+        {Text_brightness_intensity_chandelier, Label_brightness_intensity_chandelier,
+         defaults.brightness_intensity_chandelier},
+        {Text_brightness_intensity_lamp, Label_brightness_intensity_lamp,
+         defaults.brightness_intensity_lamp},
+        {Text_contrast_natural_close, Label_contrast_natural_close,
+         defaults.contrast_natural_close},
+        {Text_contrast_natural_far, Label_contrast_natural_far, defaults.contrast_natural_far},
+        {Text_contrast_natural_off, Label_contrast_natural_off, defaults.contrast_natural_off},
+        {Text_contrast_artificial_close, Label_contrast_artificial_close,
+         defaults.contrast_artificial_close},
+        {Text_contrast_artificial_far, Label_contrast_artificial_far,
+         defaults.contrast_artificial_far},
+        {Text_contrast_artificial_off, Label_contrast_artificial_off,
+         defaults.contrast_artificial_off},
+        {Text_contrast_intensity_office, Label_contrast_intensity_office,
+         defaults.contrast_intensity_office},
+        {Text_contrast_intensity_chandelier, Label_contrast_intensity_chandelier,
+         defaults.contrast_intensity_chandelier},
+        {Text_contrast_intensity_lamp, Label_contrast_intensity_lamp,
+         defaults.contrast_intensity_lamp},
     };
 
     // Design values: the defaults, before any handler is connected.
@@ -206,7 +225,7 @@ CorrectForm::CorrectForm(Program& program) : toolkit::Form("Correct_form"), m_pr
                                       "Люстра",
                                       "Настольная лампа"};
     for (std::size_t i = 0; i < m_fields.size(); ++i) {
-        m_fields[i].box->setText(m_fields[i].defaultText);
+        m_fields[i].box->setText(QString::fromStdString(m_fields[i].defaultText));
         m_fields[i].box->setTypingLimit(3);
         m_fields[i].caption->setCaption(situations[i % 9]);
     }
@@ -421,7 +440,7 @@ void CorrectForm::Text_contrast_intensity_lamp_Change() {
 void CorrectForm::Command_defaults_Click() {
     // Nothing is saved or recomputed until the window is closed.
     for (const Field& f : m_fields) {
-        f.box->setText(f.defaultText);
+        f.box->setText(QString::fromStdString(f.defaultText));
     }
 }
 

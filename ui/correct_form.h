@@ -6,11 +6,12 @@
 // open; closing it saves the amounts and recomputes the settings window's
 // period sliders at once.
 
-#include "platform/toolkit/buttons.h"
-#include "platform/toolkit/form.h"
-#include "platform/toolkit/label_frame.h"
-#include "platform/toolkit/text_box.h"
+#include "toolkit/widgets/buttons.h"
+#include "toolkit/widgets/form.h"
+#include "toolkit/widgets/label_frame.h"
+#include "toolkit/widgets/text_box.h"
 
+#include <string>
 #include <vector>
 
 namespace glazolad::ui {
@@ -110,7 +111,7 @@ private:
     struct Field {
         toolkit::TextBox* box;
         toolkit::Label* caption;
-        const char* defaultText;
+        std::string defaultText;
     };
 
     void buildLayout();

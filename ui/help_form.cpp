@@ -1,7 +1,7 @@
 #include "ui/help_form.h"
 
-#include "platform/qt/printer_functions_qt.h"
-#include "platform/toolkit/keyboard_access.h"
+#include "toolkit/qt/print_font.h"
+#include "toolkit/widgets/keyboard_access.h"
 #include "ui/help_text.h"
 
 // Every window before the program, which holds each of them.

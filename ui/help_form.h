@@ -3,9 +3,9 @@
 // print. The main window is disabled while it is open; closing it gives the
 // main window back.
 
-#include "platform/toolkit/buttons.h"
-#include "platform/toolkit/control.h"
-#include "platform/toolkit/form.h"
+#include "toolkit/widgets/buttons.h"
+#include "toolkit/widgets/control.h"
+#include "toolkit/widgets/form.h"
 
 #include <QPlainTextEdit>
 

@@ -1,10 +1,10 @@
 #include "ui/main_form.h"
 
-#include "platform/gamma_support.h"
-#include "platform/settings_location.h"
-#include "platform/toolkit/keyboard_access.h"
+#include "core/gamma_support.h"
+#include "core/settings_location.h"
 #include "sun/day_schedule.h"
 #include "sun/period_of_day.h"
+#include "toolkit/widgets/keyboard_access.h"
 #include "ui/about_form.h"
 #include "ui/choose_city_form.h"
 #include "ui/correct_form.h"

@@ -5,12 +5,12 @@
 // period buttons, the buttons that open the other windows, the tray icon and
 // its menu, the once-a-minute scheduler and the restore hotkey.
 
-#include "platform/toolkit/after_first_paint.h"
-#include "platform/toolkit/buttons.h"
-#include "platform/toolkit/form.h"
-#include "platform/toolkit/label_frame.h"
-#include "platform/toolkit/slider.h"
-#include "platform/toolkit/timer.h"
+#include "toolkit/widgets/after_first_paint.h"
+#include "toolkit/widgets/buttons.h"
+#include "toolkit/widgets/form.h"
+#include "toolkit/widgets/label_frame.h"
+#include "toolkit/widgets/slider.h"
+#include "toolkit/widgets/timer.h"
 
 #include <QMenu>
 #include <QPointer>

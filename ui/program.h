@@ -5,17 +5,17 @@
 // unloaded. There is no other shared state: the windows' controls are the
 // settings.
 
+#include "core/autostart.h"
+#include "core/clock.h"
+#include "core/display.h"
+#include "core/keyboard.h"
+#include "core/message_service.h"
+#include "core/printer_functions.h"
+#include "core/shell.h"
+#include "core/speaker.h"
+#include "core/time_zone_bias.h"
 #include "engine/monitor_functions.h"
-#include "platform/autostart.h"
-#include "platform/clock.h"
-#include "platform/display.h"
-#include "platform/keyboard.h"
-#include "platform/message_service.h"
-#include "platform/printer_functions.h"
-#include "platform/shell.h"
-#include "platform/speaker.h"
-#include "platform/time_zone_bias.h"
-#include "platform/toolkit/form_ref.h"
+#include "toolkit/widgets/form_ref.h"
 
 #include <string>
 

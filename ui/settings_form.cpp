@@ -1,10 +1,10 @@
 #include "ui/settings_form.h"
 
-#include "platform/toolkit/keyboard_access.h"
 #include "store/contrast_ageing.h"
 #include "store/ini_file.h"
 #include "store/numeric.h"
 #include "sun/time_zone_rules.h"
+#include "toolkit/widgets/keyboard_access.h"
 #include "ui/choose_city_form.h"
 #include "ui/correct_form.h"
 #include "ui/main_form.h"

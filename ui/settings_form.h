@@ -13,13 +13,13 @@
 // value and ends a period slider's screen preview once the mouse is released.
 
 #include "engine/monitor_rules.h"
-#include "platform/toolkit/buttons.h"
-#include "platform/toolkit/combo_box.h"
-#include "platform/toolkit/form.h"
-#include "platform/toolkit/label_frame.h"
-#include "platform/toolkit/slider.h"
-#include "platform/toolkit/text_box.h"
-#include "platform/toolkit/timer.h"
+#include "toolkit/widgets/buttons.h"
+#include "toolkit/widgets/combo_box.h"
+#include "toolkit/widgets/form.h"
+#include "toolkit/widgets/label_frame.h"
+#include "toolkit/widgets/slider.h"
+#include "toolkit/widgets/text_box.h"
+#include "toolkit/widgets/timer.h"
 
 namespace glazolad::ui {
 

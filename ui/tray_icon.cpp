@@ -1,7 +1,7 @@
 #include "ui/tray_icon.h"
 
+#include "core/message_service.h"
 #include "core/numbers.h"
-#include "platform/message_service.h"
 
 #include <QAction>
 #include <QCoreApplication>

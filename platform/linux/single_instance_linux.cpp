@@ -1,4 +1,4 @@
-#include "platform/single_instance.h"
+#include "core/single_instance.h"
 
 #include <algorithm>
 #include <cerrno>

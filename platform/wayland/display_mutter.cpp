@@ -1,6 +1,6 @@
 #include "platform/wayland/display_mutter.h"
 
-#include "platform/display_x11.h" // resampleChannel
+#include "platform/gamma_resample.h"
 #include "platform/linux/dbus_session.h"
 
 #include <algorithm>

@@ -37,7 +37,7 @@
 // answered at the end of that same call. Destroying the object closes the
 // connection: the sessions end there, the older call's tables stay.
 
-#include "platform/display.h"
+#include "core/display.h"
 
 #include <cstdint>
 #include <map>

@@ -1,6 +1,6 @@
 #include "platform/wayland/display_wlr.h"
 
-#include "platform/display_x11.h" // resampleChannel
+#include "platform/gamma_resample.h"
 
 #include "wlr-gamma-control-unstable-v1-client-protocol.h"
 

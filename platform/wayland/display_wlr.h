@@ -20,7 +20,7 @@
 // given the last ramp setRamp() was asked for, resampled to its size; one
 // that goes away is let go. Before the first setRamp() nothing is loaded.
 
-#include "platform/display.h"
+#include "core/display.h"
 
 #include <memory>
 #include <optional>

@@ -5,7 +5,7 @@
 // program), or an empty text when switched off (the value stays, and starts
 // nothing). One RegSetValueExW writes it whole.
 
-#include "platform/autostart.h"
+#include "core/autostart.h"
 
 #include <optional>
 #include <string>

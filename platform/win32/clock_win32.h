@@ -1,7 +1,7 @@
 #pragma once
 // The system's clock in local time, as Windows keeps it.
 
-#include "platform/clock.h"
+#include "core/clock.h"
 
 namespace glazolad::win32 {
 

@@ -15,7 +15,7 @@
 // machine owner's, the program never writes it): takeRefusalReport() tells
 // it once per display, in Russian, with its cause.
 
-#include "platform/display.h"
+#include "core/display.h"
 
 #include <array>
 #include <cstdint>
@@ -90,9 +90,9 @@ private:
     GammaDevices& m_devices;
     std::unique_ptr<Window> m_window;
     std::optional<GammaRamp> m_last;
-    std::vector<std::wstring> m_refusedNow;          // refused by the last load, not yet told
-    std::set<std::wstring> m_told;                   // refusals told already
-    std::set<std::wstring> m_withoutRamp;            // of these, the ones offering no ramp at all
+    std::vector<std::wstring> m_refusedNow; // refused by the last load, not yet told
+    std::set<std::wstring> m_told;          // refusals told already
+    std::set<std::wstring> m_withoutRamp;   // of these, the ones offering no ramp at all
     int m_reloads = 0;
 };
 

@@ -1,6 +1,6 @@
 // Whether Windows lets the program change the screen's gamma at all.
 
-#include "platform/gamma_support.h"
+#include "core/gamma_support.h"
 
 #include <algorithm>
 

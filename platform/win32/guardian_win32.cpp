@@ -1,7 +1,7 @@
 #include "platform/win32/guardian_win32.h"
 
-#include "engine/gamma_ramp.h"
-#include "platform/settings_location.h"
+#include "core/ramp.h"
+#include "core/settings_location.h"
 #include "platform/win32/wide_text.h"
 
 #include <windows.h>

@@ -19,7 +19,7 @@
 // fileDescriptor() is -1: Windows has no descriptor to watch; the key
 // listener tells of each change as it is taken in.
 
-#include "platform/keyboard.h"
+#include "core/keyboard.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,7 +1,7 @@
 // Where Settings.ini is kept on Windows: in the program's own folder, beside
 // the executable, wherever that is.
 
-#include "platform/settings_location.h"
+#include "core/settings_location.h"
 
 #include "platform/win32/wide_text.h"
 

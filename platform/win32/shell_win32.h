@@ -3,7 +3,7 @@
 // isShellAddress() accepts reach it, so no address can start a program or
 // open a local file.
 
-#include "platform/shell.h"
+#include "core/shell.h"
 
 #include <functional>
 #include <string>

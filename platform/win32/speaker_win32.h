@@ -1,7 +1,7 @@
 #pragma once
 // The warning tone through Beep().
 
-#include "platform/speaker.h"
+#include "core/speaker.h"
 
 namespace glazolad::win32 {
 

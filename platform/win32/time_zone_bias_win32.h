@@ -1,7 +1,7 @@
 #pragma once
 // The system's time-zone bias from GetTimeZoneInformation().
 
-#include "platform/time_zone_bias.h"
+#include "core/time_zone_bias.h"
 
 #include <windows.h>
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 namespace glazolad {
 namespace {
 
@@ -71,6 +74,46 @@ TEST(EqualsIgnoringCase, ComparesApartFromLetterCase) {
     for (const auto& c : cases) {
         EXPECT_EQ(equalsIgnoringCase(c.a, c.b), c.equal) << c.a << " / " << c.b;
         EXPECT_EQ(equalsIgnoringCase(c.b, c.a), c.equal) << c.b << " / " << c.a;
+    }
+}
+
+TEST(NextCodePoint, DecodesWellFormedSequencesAndStepsOneByteOverAnyOther) {
+    const struct {
+        const char* text;
+        std::optional<char32_t> cp;
+        std::size_t next; // where the next character starts
+    } cases[] = {
+        {"A", U'A', 1},
+        {"Я", U'Я', 2},
+        {"€", U'€', 3},
+        {"\xF0\x9F\x98\x80", char32_t{0x1F600}, 4},
+        {"\xF4\x8F\xBF\xBF", char32_t{0x10FFFF}, 4},
+        {"\xC0\xAF", std::nullopt, 1},         // overlong "/"
+        {"\xE0\x80\xAF", std::nullopt, 1},     // overlong, three bytes
+        {"\xED\xA0\x80", std::nullopt, 1},     // a surrogate
+        {"\xF4\x90\x80\x80", std::nullopt, 1}, // above U+10FFFF
+        {"\xD0", std::nullopt, 1},             // cut short
+        {"\xE2\x82", std::nullopt, 1},         // cut short
+        {"\xD0"
+         "A",
+         std::nullopt, 1},         // no continuation
+        {"\x80", std::nullopt, 1}, // a lone continuation
+    };
+    for (const auto& c : cases) {
+        std::size_t i = 0;
+        EXPECT_EQ(nextCodePoint(c.text, i), c.cp) << c.text;
+        EXPECT_EQ(i, c.next) << c.text;
+    }
+}
+
+TEST(AppendUtf8, EncodesWhatNextCodePointDecodes) {
+    for (const char32_t cp : {char32_t{0x41}, char32_t{0x7FF}, char32_t{0x800}, char32_t{0x42F},
+                              char32_t{0xFFFD}, char32_t{0x10000}, char32_t{0x10FFFF}}) {
+        std::string text;
+        appendUtf8(text, cp);
+        std::size_t i = 0;
+        EXPECT_EQ(nextCodePoint(text, i), cp);
+        EXPECT_EQ(i, text.size());
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // An autostart that records what it was asked and can refuse.
 
-#include "platform/autostart.h"
+#include "core/autostart.h"
 
 #include <optional>
 #include <string>

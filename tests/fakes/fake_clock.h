@@ -1,7 +1,7 @@
 #pragma once
 // A clock that stands where the test puts it.
 
-#include "platform/clock.h"
+#include "core/clock.h"
 
 namespace glazolad::testing {
 

@@ -1,9 +1,9 @@
 #pragma once
 // Recording fakes of the display, the speaker and the message boxes.
 
-#include "platform/display.h"
-#include "platform/message_service.h"
-#include "platform/speaker.h"
+#include "core/display.h"
+#include "core/message_service.h"
+#include "core/speaker.h"
 
 #include <string>
 #include <utility>

@@ -4,7 +4,7 @@
 // key. Each change also makes fileDescriptor() readable, as a real key event
 // would, until processEvents() takes it in.
 
-#include "platform/keyboard.h"
+#include "core/keyboard.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,7 +1,7 @@
 #pragma once
 // A printer that records the texts handed to it.
 
-#include "platform/printer_functions.h"
+#include "core/printer_functions.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 // A shell that records the addresses it is asked to open.
 
-#include "platform/shell.h"
+#include "core/shell.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 // A time-zone bias the test sets; nullopt stands for one that cannot be read.
 
-#include "platform/time_zone_bias.h"
+#include "core/time_zone_bias.h"
 
 #include <optional>
 

@@ -3,8 +3,8 @@
 // monitors, ended sessions and a stale serial are answered.
 
 #include "engine/gamma_ramp.h"
-#include "platform/display_x11.h"
 #include "platform/wayland/display_mutter.h"
+#include "platform/x11/display_x11.h"
 #include "stand_in.h"
 
 #include <gtest/gtest.h>
@@ -322,7 +322,8 @@ TEST_F(MutterDisplayTest, ABusThatGoesEndsTheWatch) {
 
     bool lost = false;
     EXPECT_TRUE(testing::answerUntil(
-        display->fileDescriptor(), [&] { lost = !display->processEvents(); }, [&] { return lost; }));
+        display->fileDescriptor(), [&] { lost = !display->processEvents(); },
+        [&] { return lost; }));
     EXPECT_FALSE(display->setRamp(ramp50()));
 }
 

@@ -8,7 +8,7 @@
 // test's business.
 
 #include "engine/gamma_ramp.h"
-#include "platform/guardian.h"
+#include "platform/linux/guardian.h"
 #include "platform/wayland/display_mutter.h"
 
 #include <iostream>

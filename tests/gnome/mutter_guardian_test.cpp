@@ -4,8 +4,8 @@
 // read from the stand-in.
 
 #include "engine/gamma_ramp.h"
-#include "platform/display_x11.h"
 #include "platform/wayland/display_mutter.h"
+#include "platform/x11/display_x11.h"
 #include "stand_in.h"
 
 #include <gtest/gtest.h>

@@ -12,10 +12,10 @@
 // SIGKILL somewhere in between.
 
 #include "fakes/fake_services.h"
-#include "platform/toolkit/buttons.h"
-#include "platform/toolkit/combo_box.h"
-#include "platform/toolkit/slider.h"
-#include "platform/toolkit/text_box.h"
+#include "toolkit/widgets/buttons.h"
+#include "toolkit/widgets/combo_box.h"
+#include "toolkit/widgets/slider.h"
+#include "toolkit/widgets/text_box.h"
 #include "ui/correct_form.h"
 #include "ui/main_form.h"
 #include "ui/program.h"

@@ -1,4 +1,4 @@
-#include "platform/settings_location.h"
+#include "core/settings_location.h"
 
 #include "store/temp_folder.h"
 

@@ -4,7 +4,7 @@
 // by GLib (gio launch), which is how desktop sessions start entries.
 
 #include "fakes/fake_autostart.h"
-#include "platform/autostart_linux.h"
+#include "platform/linux/autostart_linux.h"
 
 #include <gtest/gtest.h>
 

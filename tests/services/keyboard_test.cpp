@@ -2,7 +2,7 @@
 // out by hand, and the key-state rule as the fake keyboard keeps it.
 
 #include "fakes/fake_keyboard.h"
-#include "platform/keyboard_x11.h"
+#include "platform/x11/keyboard_x11.h"
 
 #include <gtest/gtest.h>
 

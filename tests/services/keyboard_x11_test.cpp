@@ -2,7 +2,7 @@
 // layouts switched with setxkbmap. The test command runs these on Xvfb; they
 // press keys and change the keymap of the whole display, so they run alone.
 
-#include "platform/keyboard_x11.h"
+#include "platform/x11/keyboard_x11.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/qt/message_service_qt.h"
+#include "toolkit/qt/message_service_qt.h"
 
 #include <QAbstractButton>
 #include <QApplication>

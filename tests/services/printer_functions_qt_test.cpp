@@ -1,4 +1,4 @@
-#include "platform/qt/printer_functions_qt.h"
+#include "toolkit/qt/printer_functions_qt.h"
 
 #include "fakes/fake_display.h"
 

@@ -2,7 +2,7 @@
 // and nothing else changed: the locale, and with it the regional format,
 // stays as it was.
 
-#include "platform/qt/russian_qt_texts.h"
+#include "toolkit/qt/russian_qt_texts.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

@@ -1,4 +1,4 @@
-#include "platform/qt/shell_qt.h"
+#include "toolkit/qt/shell_qt.h"
 
 #include <QDesktopServices>
 #include <QList>

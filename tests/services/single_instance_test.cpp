@@ -3,7 +3,7 @@
 // folder's checks. The serving side runs on the test's thread, as it runs on
 // the program's UI thread; the asking side runs on a thread of its own.
 
-#include "platform/single_instance.h"
+#include "core/single_instance.h"
 #include "store/temp_folder.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The time-zone bias and the local clock, with the zone set through TZ (POSIX
 // zone rules, so no zone database is needed) and the instant injected.
 
-#include "platform/clock_linux.h"
-#include "platform/time_zone_bias_linux.h"
+#include "platform/linux/clock_linux.h"
+#include "platform/linux/time_zone_bias_linux.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "platform/toolkit/buttons.h"
-#include "platform/toolkit/label_frame.h"
+#include "toolkit/widgets/buttons.h"
+#include "toolkit/widgets/label_frame.h"
 
 #include "widget_helpers.h"
 

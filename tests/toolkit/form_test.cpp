@@ -1,9 +1,9 @@
-#include "platform/toolkit/buttons.h"
-#include "platform/toolkit/form.h"
-#include "platform/toolkit/form_ref.h"
-#include "platform/toolkit/slider.h"
-#include "platform/toolkit/text_box.h"
-#include "platform/toolkit/timer.h"
+#include "toolkit/widgets/buttons.h"
+#include "toolkit/widgets/form.h"
+#include "toolkit/widgets/form_ref.h"
+#include "toolkit/widgets/slider.h"
+#include "toolkit/widgets/text_box.h"
+#include "toolkit/widgets/timer.h"
 
 #include "widget_helpers.h"
 

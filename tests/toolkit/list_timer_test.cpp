@@ -1,6 +1,6 @@
-#include "platform/toolkit/list_box.h"
-#include "platform/toolkit/text_box.h"
-#include "platform/toolkit/timer.h"
+#include "toolkit/widgets/list_box.h"
+#include "toolkit/widgets/text_box.h"
+#include "toolkit/widgets/timer.h"
 
 #include "widget_helpers.h"
 

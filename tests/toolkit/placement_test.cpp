@@ -1,7 +1,7 @@
 // Where a window's frame is put: inside the work area of its screen, moved the
 // least distance, never resized.
 
-#include "platform/toolkit/placement.h"
+#include "toolkit/widgets/placement.h"
 
 #include <gtest/gtest.h>
 

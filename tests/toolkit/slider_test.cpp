@@ -1,4 +1,4 @@
-#include "platform/toolkit/slider.h"
+#include "toolkit/widgets/slider.h"
 
 #include "widget_helpers.h"
 

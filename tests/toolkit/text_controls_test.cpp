@@ -1,7 +1,7 @@
-#include "platform/toolkit/buttons.h"
-#include "platform/toolkit/combo_box.h"
-#include "platform/toolkit/cursor_blink.h"
-#include "platform/toolkit/text_box.h"
+#include "toolkit/widgets/buttons.h"
+#include "toolkit/widgets/combo_box.h"
+#include "toolkit/widgets/cursor_blink.h"
+#include "toolkit/widgets/text_box.h"
 
 #include "widget_helpers.h"
 

@@ -1,4 +1,4 @@
-#include "platform/toolkit/twips.h"
+#include "toolkit/widgets/twips.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 
 #include "program_rig.h"
 
-#include "platform/qt/printer_functions_qt.h"
+#include "toolkit/qt/printer_functions_qt.h"
 
 #include <QAbstractButton>
 #include <QApplication>

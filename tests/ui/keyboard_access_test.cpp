@@ -5,10 +5,10 @@
 // with the focus; the link labels take the focus and open on Return or
 // Space; the sliders, fields, combo boxes and the help text carry names.
 
-#include "platform/toolkit/buttons.h"
-#include "platform/toolkit/keyboard_access.h"
-#include "platform/toolkit/label_frame.h"
 #include "program_rig.h"
+#include "toolkit/widgets/buttons.h"
+#include "toolkit/widgets/keyboard_access.h"
+#include "toolkit/widgets/label_frame.h"
 #include "ui/about_form.h"
 #include "ui/choose_city_form.h"
 #include "ui/correct_form.h"
@@ -253,10 +253,8 @@ TEST_F(KeyboardAccess, ReturnAndEnterPressTheButtonWithTheFocus) {
         Qt::KeyboardModifiers modifiers;
         bool presses;
     } keys[] = {
-        {Qt::Key_Return, Qt::NoModifier, true},
-        {Qt::Key_Enter, Qt::KeypadModifier, true},
-        {Qt::Key_Space, Qt::NoModifier, true},
-        {Qt::Key_Return, Qt::ControlModifier, false},
+        {Qt::Key_Return, Qt::NoModifier, true}, {Qt::Key_Enter, Qt::KeypadModifier, true},
+        {Qt::Key_Space, Qt::NoModifier, true},  {Qt::Key_Return, Qt::ControlModifier, false},
         {Qt::Key_A, Qt::NoModifier, false},
     };
     for (const auto& k : keys) {
@@ -291,8 +289,10 @@ TEST_F(KeyboardAccess, TheLinkLabelsTakeTheFocusAndOpenByKeyboard) {
             rig.shell.opened.clear();
             l.link->setFocus(Qt::TabFocusReason);
             ASSERT_TRUE(l.link->hasFocus());
-            QTest::keyClick(l.link, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
-            EXPECT_EQ(rig.shell.opened, std::vector<std::string>{l.address}) << QTest::toString(key);
+            QTest::keyClick(l.link, key,
+                            key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+            EXPECT_EQ(rig.shell.opened, std::vector<std::string>{l.address})
+                << QTest::toString(key);
         }
         rig.shell.opened.clear();
         QTest::keyClick(l.link, Qt::Key_X);
@@ -370,7 +370,8 @@ TEST_F(KeyboardAccess, ControlsCarryTheNamesOfTheirLabels) {
             labels.push_back(relation.first->text(QAccessible::Name).toStdString());
         }
         EXPECT_EQ(labels, std::vector<std::string>{k.label}) << nameOf(k.combo);
-        EXPECT_EQ(k.combo->accessibleName().toStdString(), toolkit::spokenCaption(k.label).toStdString());
+        EXPECT_EQ(k.combo->accessibleName().toStdString(),
+                  toolkit::spokenCaption(k.label).toStdString());
     }
 
     // Every slider, field and combo box of the persisted windows is named.

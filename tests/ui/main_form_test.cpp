@@ -4,8 +4,8 @@
 #include "program_rig.h"
 
 #include "engine/gamma_ramp.h"
-#include "platform/toolkit/text_box.h"
 #include "store/ini_file.h"
+#include "toolkit/widgets/text_box.h"
 #include "ui/help_form.h"
 #include "ui/settings_form.h"
 #include "ui/tray_icon.h"

@@ -5,7 +5,7 @@
 #include "app/cli.h"
 #include "app/ramp_commands.h"
 #include "fakes/fake_display.h"
-#include "platform/display_choice.h"
+#include "platform/linux/display_choice.h"
 
 #include <gtest/gtest.h>
 

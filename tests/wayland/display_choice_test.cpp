@@ -1,6 +1,6 @@
 // The null display's sentence.
 
-#include "platform/display_choice.h"
+#include "platform/linux/display_choice.h"
 
 #include <gtest/gtest.h>
 

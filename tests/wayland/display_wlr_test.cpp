@@ -2,11 +2,11 @@
 
 #include "wayland/compositor_process.h"
 
+#include "core/gamma_support.h"
 #include "engine/gamma_ramp.h"
 #include "engine/monitor_functions.h"
-#include "platform/display_x11.h"
-#include "platform/gamma_support.h"
 #include "platform/wayland/display_wlr.h"
+#include "platform/x11/display_x11.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The holder's socket: where it lies, and one left by a holder that was
 // killed.
 
-#include "platform/ramp_holder.h"
+#include "platform/linux/ramp_holder.h"
 
 #include <gtest/gtest.h>
 

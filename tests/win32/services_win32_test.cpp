@@ -4,9 +4,9 @@
 // line and the UTF-16 texts.
 
 #include "app/cli.h"
+#include "core/settings_location.h"
 #include "engine/gamma_ramp.h"
 #include "fakes/fake_display.h"
-#include "platform/settings_location.h"
 #include "platform/win32/autostart_win32.h"
 #include "platform/win32/display_win32.h"
 #include "platform/win32/guardian_win32.h"
@@ -71,8 +71,8 @@ private:
 };
 
 GammaRamp rampOf(int brightness, int contrast) {
-    const auto built = computeRamp(static_cast<std::int16_t>(brightness),
-                                   static_cast<std::int16_t>(contrast));
+    const auto built =
+        computeRamp(static_cast<std::int16_t>(brightness), static_cast<std::int16_t>(contrast));
     EXPECT_TRUE(built.ok());
     return built.value;
 }
@@ -233,13 +233,13 @@ TEST(Win32Keyboard, KnowsTheProgramsKeysByScanCodeElseByVirtualKey) {
     const Case cases[] = {
         {0x01, 0, VK_ESCAPE, VirtualKey::Escape},
         {0x20, 0, 'D', VirtualKey::D},
-        {0x20, 0, 0xDB, VirtualKey::D},     // a layout that gives the key another virtual key
+        {0x20, 0, 0xDB, VirtualKey::D}, // a layout that gives the key another virtual key
         {0x20, RI_KEY_BREAK, 'D', VirtualKey::D},
-        {0x23, 0, 'D', 0},                  // another physical key that types d
+        {0x23, 0, 'D', 0}, // another physical key that types d
         {0x4B, 0, VK_NUMPAD4, VirtualKey::Numpad4},
         {0x4B, 0, VK_LEFT, VirtualKey::Numpad4}, // NumLock off
-        {0x4B, RI_KEY_E0, VK_LEFT, 0},      // the arrow key Left
-        {0x05, 0, '4', 0},                  // the 4 above the letters
+        {0x4B, RI_KEY_E0, VK_LEFT, 0},           // the arrow key Left
+        {0x05, 0, '4', 0},                       // the 4 above the letters
         {0, 0, VK_ESCAPE, VirtualKey::Escape},
         {0, 0, 'D', VirtualKey::D},
         {0, 0, VK_NUMPAD4, VirtualKey::Numpad4},

@@ -7,7 +7,7 @@
 // Xvfb's single output "screen", never on a real desktop.
 
 #include "engine/gamma_ramp.h"
-#include "platform/display_x11.h"
+#include "platform/x11/display_x11.h"
 #include "ramp_checks.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "app/cli.h"
 #include "engine/gamma_ramp.h"
 #include "fakes/fake_display.h"
-#include "platform/display_x11.h"
+#include "platform/x11/display_x11.h"
 
 #include <gtest/gtest.h>
 
@@ -176,8 +176,9 @@ TEST(CliArguments, SetAndResetFailWhenNoScreenTakesTheRampAndSayWhy) {
             // A Wayland session reaches the CLI as a display that refuses
             // every ramp, with its reason.
             std::string refusal() const override {
-                return m_setup.wayland ? "это сеанс Wayland: гамма через Xwayland не доходит до экрана."
-                                       : std::string();
+                return m_setup.wayland
+                           ? "это сеанс Wayland: гамма через Xwayland не доходит до экрана."
+                           : std::string();
             }
             testing::FakeDisplay fake;
 

@@ -1,4 +1,4 @@
-#include "platform/gamma_support.h"
+#include "core/gamma_support.h"
 
 #include <gtest/gtest.h>
 

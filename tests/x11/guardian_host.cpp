@@ -11,8 +11,8 @@
 // The end of stdin counts as "exit". Killing it is the test's business.
 
 #include "engine/gamma_ramp.h"
-#include "platform/display_x11.h"
-#include "platform/guardian.h"
+#include "platform/linux/guardian.h"
+#include "platform/x11/display_x11.h"
 
 #include <csignal>
 #include <cstdio>

@@ -2,8 +2,8 @@
 // (guardian_host) is killed, crashed or let go, and the ramp is read back.
 
 #include "engine/gamma_ramp.h"
-#include "platform/display_x11.h"
-#include "platform/guardian.h"
+#include "platform/linux/guardian.h"
+#include "platform/x11/display_x11.h"
 #include "ramp_checks.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #pragma once
 // Reading ramps back from the display in the X11 tests.
 
+#include "core/display.h"
 #include "engine/gamma_ramp.h"
-#include "platform/display.h"
-#include "platform/display_x11.h"
+#include "platform/x11/display_x11.h"
 
 #include <chrono>
 #include <optional>

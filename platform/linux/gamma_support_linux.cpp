@@ -1,0 +1,34 @@
+#include "core/gamma_support.h"
+
+#include <algorithm>
+
+namespace glazolad {
+
+std::optional<std::string> gammaUnavailableReason(const std::vector<CrtcInfo>& crtcs,
+                                                  const std::string& refusal) {
+    if (!refusal.empty()) {
+        return refusal;
+    }
+    const std::string consequence =
+        " Глазолад будет работать, но не сможет менять яркость и контрастность экрана.";
+    if (crtcs.empty()) {
+        return "Дисплей не даёт управлять гаммой: нет расширения RandR 1.2 или ни одного "
+               "включённого выхода." +
+               consequence;
+    }
+    const bool anyGamma =
+        std::any_of(crtcs.begin(), crtcs.end(), [](const CrtcInfo& c) { return c.gammaSize > 0; });
+    if (!anyGamma) {
+        return "Дисплей не даёт управлять гаммой: ни один выход не принимает таблицу гаммы." +
+               consequence;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> gammaUnavailableReason(Display& display) {
+    const std::string refusal = display.refusal();
+    return gammaUnavailableReason(refusal.empty() ? display.crtcs() : std::vector<CrtcInfo>{},
+                                  refusal);
+}
+
+} // namespace glazolad
