@@ -3,6 +3,7 @@
 target_sources(glazolad_platform PRIVATE
   # Shared by every system's display service.
   platform/gamma_resample.cpp
+  platform/gamma_support.cpp
 )
 include(platform/x11/sources.cmake)
 include(platform/linux/sources.cmake)

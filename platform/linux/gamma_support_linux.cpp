@@ -1,34 +1,15 @@
-#include "core/gamma_support.h"
+// What the X server's display says when it offers no gamma.
 
-#include <algorithm>
+#include "platform/gamma_support_sentences.h"
 
 namespace glazolad {
 
-std::optional<std::string> gammaUnavailableReason(const std::vector<CrtcInfo>& crtcs,
-                                                  const std::string& refusal) {
-    if (!refusal.empty()) {
-        return refusal;
-    }
-    const std::string consequence =
-        " Глазолад будет работать, но не сможет менять яркость и контрастность экрана.";
-    if (crtcs.empty()) {
-        return "Дисплей не даёт управлять гаммой: нет расширения RandR 1.2 или ни одного "
-               "включённого выхода." +
-               consequence;
-    }
-    const bool anyGamma =
-        std::any_of(crtcs.begin(), crtcs.end(), [](const CrtcInfo& c) { return c.gammaSize > 0; });
-    if (!anyGamma) {
-        return "Дисплей не даёт управлять гаммой: ни один выход не принимает таблицу гаммы." +
-               consequence;
-    }
-    return std::nullopt;
-}
-
-std::optional<std::string> gammaUnavailableReason(Display& display) {
-    const std::string refusal = display.refusal();
-    return gammaUnavailableReason(refusal.empty() ? display.crtcs() : std::vector<CrtcInfo>{},
-                                  refusal);
+const NoGammaSentences& noGammaSentences() {
+    static const NoGammaSentences sentences{
+        "Дисплей не даёт управлять гаммой: нет расширения RandR 1.2 или ни одного "
+        "включённого выхода.",
+        "Дисплей не даёт управлять гаммой: ни один выход не принимает таблицу гаммы."};
+    return sentences;
 }
 
 } // namespace glazolad

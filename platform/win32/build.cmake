@@ -21,6 +21,7 @@ target_sources(glazolad_core PRIVATE platform/win32/wide_text.cpp)
 
 add_library(glazolad_platform STATIC
   platform/gamma_resample.cpp
+  platform/gamma_support.cpp
   platform/win32/display_win32.cpp
   platform/win32/speaker_win32.cpp
   platform/win32/keyboard_win32.cpp
