@@ -200,13 +200,18 @@ run_wine_bench() {
     "$wine" reg export "$run" "$(winepath -w "$work/run.reg")" /y >/dev/null 2>&1 || true
     iconv -f UTF-16 -t UTF-8 "$work/run.reg" 2>/dev/null | tr -d '\r' | grep '^"Глазолад v.1.0"=' || true
   }
-  "$wine" "$tool" autostart enable 'C:\Program Files\Глазолад\glazolad.exe'
+  local written=0
+  "$wine" "$tool" autostart enable 'C:\Program Files\Глазолад\glazolad.exe' >"$work/run.out" 2>&1 || written=$?
   value=$(read_run)
   check "значение Run после включения: путь в кавычках" \
-    $([ "$value" = '"Глазолад v.1.0"="\"C:\\Program Files\\Глазолад\\glazolad.exe\""' ]; echo $?) "$value"
-  "$wine" "$tool" autostart disable
+    $([ "$written" = 0 ] && [ "$value" = '"Глазолад v.1.0"="\"C:\\Program Files\\Глазолад\\glazolad.exe\""' ]; echo $?) \
+    "$value (статус $written$(tr -d '\r' <"$work/run.out" | head -c 300 | tr '\n' ' '))"
+  written=0
+  "$wine" "$tool" autostart disable >"$work/run.out" 2>&1 || written=$?
   value=$(read_run)
-  check "значение Run после выключения: пустое" $([ "$value" = '"Глазолад v.1.0"=""' ]; echo $?) "$value"
+  check "значение Run после выключения: пустое" \
+    $([ "$written" = 0 ] && [ "$value" = '"Глазолад v.1.0"=""' ]; echo $?) \
+    "$value (статус $written$(tr -d '\r' <"$work/run.out" | head -c 300 | tr '\n' ' '))"
 
   # The bias against the C library's offset at the same moment (one of the
   # two zones is always in daylight time).
