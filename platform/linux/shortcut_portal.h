@@ -40,7 +40,8 @@ inline constexpr const char* kApplicationId = "glazolad";
 inline constexpr const char* kRestoreShortcutId = "restore";
 inline constexpr const char* kRestoreShortcutDescription =
     "Вернуть яркость и контрастность по умолчанию";
-// The trigger proposed to the user (the shortcuts specification's form).
+// The trigger proposed to the user, in the form the desktop's shortcut
+// dialogs read (modifiers, then the key, joined by "+").
 inline constexpr const char* kRestoreShortcutTrigger = "CTRL+ALT+d";
 
 class ShortcutPortal {

@@ -284,14 +284,14 @@ int main(int argc, char** argv) {
                          bindManager);
     }
     for (int i = first; i < argc; ++i) {
-        const std::string spec = argv[i];
-        const auto colon = spec.find(':');
+        const std::string output = argv[i]; // NAME:GAMMA_SIZE
+        const auto colon = output.find(':');
         if (colon == std::string::npos) {
             std::fprintf(stderr, "bad output %s\n", argv[i]);
             return 2;
         }
-        addOutput(spec.substr(0, colon),
-                  static_cast<std::uint32_t>(std::stoul(spec.substr(colon + 1))));
+        addOutput(output.substr(0, colon),
+                  static_cast<std::uint32_t>(std::stoul(output.substr(colon + 1))));
     }
     wl_event_loop_add_fd(wl_display_get_event_loop(g_display), STDIN_FILENO, WL_EVENT_READABLE,
                          onStdin, nullptr);
