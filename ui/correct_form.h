@@ -6,10 +6,10 @@
 // open; closing it saves the amounts and recomputes the settings window's
 // period sliders at once.
 
-#include "toolkit/widgets/buttons.h"
-#include "toolkit/widgets/form.h"
-#include "toolkit/widgets/label_frame.h"
-#include "toolkit/widgets/text_box.h"
+#include "toolkit/model/buttons.h"
+#include "toolkit/model/form.h"
+#include "toolkit/model/label_frame.h"
+#include "toolkit/model/text_box.h"
 
 #include <string>
 #include <vector>
@@ -18,66 +18,65 @@ namespace glazolad::ui {
 
 class Program;
 
-class CorrectForm : public toolkit::Form {
-    Q_OBJECT
+class CorrectForm : public toolkit::model::Form {
 public:
     explicit CorrectForm(Program& program);
 
     // The amounts, in the order the settings file keeps them.
-    toolkit::TextBox* Text_contrast_natural_off;
-    toolkit::TextBox* Text_brightness_natural_off;
-    toolkit::TextBox* Text_contrast_natural_far;
-    toolkit::TextBox* Text_brightness_natural_far;
-    toolkit::TextBox* Text_contrast_natural_close;
-    toolkit::TextBox* Text_brightness_natural_close;
-    toolkit::TextBox* Text_contrast_artificial_off;
-    toolkit::TextBox* Text_brightness_artificial_off;
-    toolkit::TextBox* Text_contrast_artificial_far;
-    toolkit::TextBox* Text_brightness_artificial_far;
-    toolkit::TextBox* Text_contrast_artificial_close;
-    toolkit::TextBox* Text_brightness_artificial_close;
-    toolkit::TextBox* Text_contrast_intensity_chandelier;
-    toolkit::TextBox* Text_brightness_intensity_chandelier;
-    toolkit::TextBox* Text_contrast_intensity_lamp;
-    toolkit::TextBox* Text_brightness_intensity_lamp;
-    toolkit::TextBox* Text_contrast_intensity_office;
-    toolkit::TextBox* Text_brightness_intensity_office;
+    toolkit::model::TextBox* Text_contrast_natural_off;
+    toolkit::model::TextBox* Text_brightness_natural_off;
+    toolkit::model::TextBox* Text_contrast_natural_far;
+    toolkit::model::TextBox* Text_brightness_natural_far;
+    toolkit::model::TextBox* Text_contrast_natural_close;
+    toolkit::model::TextBox* Text_brightness_natural_close;
+    toolkit::model::TextBox* Text_contrast_artificial_off;
+    toolkit::model::TextBox* Text_brightness_artificial_off;
+    toolkit::model::TextBox* Text_contrast_artificial_far;
+    toolkit::model::TextBox* Text_brightness_artificial_far;
+    toolkit::model::TextBox* Text_contrast_artificial_close;
+    toolkit::model::TextBox* Text_brightness_artificial_close;
+    toolkit::model::TextBox* Text_contrast_intensity_chandelier;
+    toolkit::model::TextBox* Text_brightness_intensity_chandelier;
+    toolkit::model::TextBox* Text_contrast_intensity_lamp;
+    toolkit::model::TextBox* Text_brightness_intensity_lamp;
+    toolkit::model::TextBox* Text_contrast_intensity_office;
+    toolkit::model::TextBox* Text_brightness_intensity_office;
 
-    toolkit::Label* Label_correct; // the explanation at the top
-    toolkit::Label* Label_brightness;
-    toolkit::Label* Label_contrast;
-    toolkit::Frame* Natural_brightness_light;
-    toolkit::Frame* Artificial_brightness_light;
-    toolkit::Frame* Intensity_brightness;
-    toolkit::Frame* Natural_contrast_light;
-    toolkit::Frame* Artificial_contrast_light;
-    toolkit::Frame* Intensity_contrast;
-    toolkit::Label* Label_brightness_natural_light;
-    toolkit::Label* Label_brightness_artificial_light;
-    toolkit::Label* Label_brightness_intensity;
-    toolkit::Label* Label_contrast_natural_light;
-    toolkit::Label* Label_contrast_artificial_light;
-    toolkit::Label* Label_contrast_intensity;
+    toolkit::model::Label* Label_correct; // the explanation at the top
+    toolkit::model::Label* Label_brightness;
+    toolkit::model::Label* Label_contrast;
+    toolkit::model::Frame* Natural_brightness_light;
+    toolkit::model::Frame* Artificial_brightness_light;
+    toolkit::model::Frame* Intensity_brightness;
+    toolkit::model::Frame* Natural_contrast_light;
+    toolkit::model::Frame* Artificial_contrast_light;
+    toolkit::model::Frame* Intensity_contrast;
+    toolkit::model::Label* Label_brightness_natural_light;
+    toolkit::model::Label* Label_brightness_artificial_light;
+    toolkit::model::Label* Label_brightness_intensity;
+    toolkit::model::Label* Label_contrast_natural_light;
+    toolkit::model::Label* Label_contrast_artificial_light;
+    toolkit::model::Label* Label_contrast_intensity;
     // Each field's caption, named like the field with Label_ for Text_.
-    toolkit::Label* Label_brightness_natural_close;
-    toolkit::Label* Label_brightness_natural_far;
-    toolkit::Label* Label_brightness_natural_off;
-    toolkit::Label* Label_brightness_artificial_close;
-    toolkit::Label* Label_brightness_artificial_far;
-    toolkit::Label* Label_brightness_artificial_off;
-    toolkit::Label* Label_brightness_intensity_office;
-    toolkit::Label* Label_brightness_intensity_chandelier;
-    toolkit::Label* Label_brightness_intensity_lamp;
-    toolkit::Label* Label_contrast_natural_close;
-    toolkit::Label* Label_contrast_natural_far;
-    toolkit::Label* Label_contrast_natural_off;
-    toolkit::Label* Label_contrast_artificial_close;
-    toolkit::Label* Label_contrast_artificial_far;
-    toolkit::Label* Label_contrast_artificial_off;
-    toolkit::Label* Label_contrast_intensity_office;
-    toolkit::Label* Label_contrast_intensity_chandelier;
-    toolkit::Label* Label_contrast_intensity_lamp;
-    toolkit::CommandButton* Command_defaults; // "По умолчанию"
+    toolkit::model::Label* Label_brightness_natural_close;
+    toolkit::model::Label* Label_brightness_natural_far;
+    toolkit::model::Label* Label_brightness_natural_off;
+    toolkit::model::Label* Label_brightness_artificial_close;
+    toolkit::model::Label* Label_brightness_artificial_far;
+    toolkit::model::Label* Label_brightness_artificial_off;
+    toolkit::model::Label* Label_brightness_intensity_office;
+    toolkit::model::Label* Label_brightness_intensity_chandelier;
+    toolkit::model::Label* Label_brightness_intensity_lamp;
+    toolkit::model::Label* Label_contrast_natural_close;
+    toolkit::model::Label* Label_contrast_natural_far;
+    toolkit::model::Label* Label_contrast_natural_off;
+    toolkit::model::Label* Label_contrast_artificial_close;
+    toolkit::model::Label* Label_contrast_artificial_far;
+    toolkit::model::Label* Label_contrast_artificial_off;
+    toolkit::model::Label* Label_contrast_intensity_office;
+    toolkit::model::Label* Label_contrast_intensity_chandelier;
+    toolkit::model::Label* Label_contrast_intensity_lamp;
+    toolkit::model::CommandButton* Command_defaults; // "По умолчанию"
 
     // Each field's Change: the text held to -100..100.
     void Text_brightness_natural_close_Change();
@@ -109,8 +108,8 @@ protected:
 
 private:
     struct Field {
-        toolkit::TextBox* box;
-        toolkit::Label* caption;
+        toolkit::model::TextBox* box;
+        toolkit::model::Label* caption;
         std::string defaultText;
     };
 
@@ -118,7 +117,7 @@ private:
     // The focus chain and the names a screen reader says.
     void setKeyboardAccess();
     void connectHandlers();
-    void validate(toolkit::TextBox& field);
+    void validate(toolkit::model::TextBox& field);
 
     Program& m_program;
     // In the order of the defaults: the nine brightness fields by situation

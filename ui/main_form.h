@@ -5,72 +5,66 @@
 // period buttons, the buttons that open the other windows, the tray icon and
 // its menu, the once-a-minute scheduler and the restore hotkey.
 
-#include "toolkit/widgets/after_first_paint.h"
-#include "toolkit/widgets/buttons.h"
-#include "toolkit/widgets/form.h"
-#include "toolkit/widgets/label_frame.h"
-#include "toolkit/widgets/slider.h"
-#include "toolkit/widgets/timer.h"
-
-#include <QMenu>
-#include <QPointer>
+#include "toolkit/model/buttons.h"
+#include "toolkit/model/form.h"
+#include "toolkit/model/label_frame.h"
+#include "toolkit/model/popup_menu.h"
+#include "toolkit/model/slider.h"
+#include "toolkit/model/timer.h"
+#include "toolkit/model/toolkit.h"
 
 #include <cstdint>
 #include <memory>
-
-class QAction;
-class QSocketNotifier;
 
 namespace glazolad::ui {
 
 class Program;
 class TrayIcon;
 
-class MainForm : public toolkit::Form {
-    Q_OBJECT
+class MainForm : public toolkit::model::Form {
 public:
     explicit MainForm(Program& program);
     ~MainForm() override;
 
     // Controls, in the order the settings file keeps the persisted ones.
-    toolkit::CheckBox* Check_settings_opened;
-    toolkit::OptionButton* Option_automatic_mode;
-    toolkit::CheckBox* Check_site;
-    toolkit::CheckBox* Check_autoload;
-    toolkit::CheckBox* Check_enabled;
-    toolkit::OptionButton* Option_manual_mode;
-    toolkit::Slider* Slider_brightness; // percent, 0..200
-    toolkit::Slider* Slider_contrast;   // percent, 0..300
+    toolkit::model::CheckBox* Check_settings_opened;
+    toolkit::model::OptionButton* Option_automatic_mode;
+    toolkit::model::CheckBox* Check_site;
+    toolkit::model::CheckBox* Check_autoload;
+    toolkit::model::CheckBox* Check_enabled;
+    toolkit::model::OptionButton* Option_manual_mode;
+    toolkit::model::Slider* Slider_brightness; // percent, 0..200
+    toolkit::model::Slider* Slider_contrast;   // percent, 0..300
 
-    toolkit::CommandButton* Command_morning;
-    toolkit::CommandButton* Command_day;
-    toolkit::CommandButton* Command_evening;
-    toolkit::CommandButton* Command_night;
-    toolkit::CommandButton* Command_settings;
-    toolkit::CommandButton* Command_help;
-    toolkit::CommandButton* Command_about;
-    toolkit::Label* Label_brightness;
-    toolkit::Label* Label_brightness_count;
-    toolkit::Label* Label_contrast;
-    toolkit::Label* Label_contrast_count;
-    toolkit::CommandButton* Command_defaults;
-    toolkit::Frame* Picture1;
-    toolkit::Label* Label_state_working;
-    toolkit::Label* Label_site;
-    toolkit::Label* Label_URL_program;
-    toolkit::Label* Label_error_site;
-    toolkit::Label* Label_URL_Error;
-    toolkit::Timer* Timer_key; // 1 ms: the restore hotkey
-    toolkit::Timer* Timer_sun; // 60 000 ms: the scheduler
+    toolkit::model::CommandButton* Command_morning;
+    toolkit::model::CommandButton* Command_day;
+    toolkit::model::CommandButton* Command_evening;
+    toolkit::model::CommandButton* Command_night;
+    toolkit::model::CommandButton* Command_settings;
+    toolkit::model::CommandButton* Command_help;
+    toolkit::model::CommandButton* Command_about;
+    toolkit::model::Label* Label_brightness;
+    toolkit::model::Label* Label_brightness_count;
+    toolkit::model::Label* Label_contrast;
+    toolkit::model::Label* Label_contrast_count;
+    toolkit::model::CommandButton* Command_defaults;
+    toolkit::model::Frame* Picture1;
+    toolkit::model::Label* Label_state_working;
+    toolkit::model::Label* Label_site;
+    toolkit::model::Label* Label_URL_program;
+    toolkit::model::Label* Label_error_site;
+    toolkit::model::Label* Label_URL_Error;
+    toolkit::model::Timer* Timer_key; // 1 ms: the restore hotkey
+    toolkit::model::Timer* Timer_sun; // 60 000 ms: the scheduler
 
     // The tray icon's pop-up menu and its six commands.
-    QMenu* pmnuTray;
-    QAction* TrayMenu_Command_morning;
-    QAction* TrayMenu_Command_day;
-    QAction* TrayMenu_Command_evening;
-    QAction* TrayMenu_Command_night;
-    QAction* TrayMenu_Command_settings;
-    QAction* TrayMenu_Command_exit;
+    toolkit::model::PopupMenu pmnuTray{"pmnuTray"};
+    toolkit::model::PopupMenu::Item* TrayMenu_Command_morning;
+    toolkit::model::PopupMenu::Item* TrayMenu_Command_day;
+    toolkit::model::PopupMenu::Item* TrayMenu_Command_evening;
+    toolkit::model::PopupMenu::Item* TrayMenu_Command_night;
+    toolkit::model::PopupMenu::Item* TrayMenu_Command_settings;
+    toolkit::model::PopupMenu::Item* TrayMenu_Command_exit;
 
     // The notification-area icon; null before the load step and after unload.
     TrayIcon* cTray() const { return m_tray; }
@@ -127,9 +121,8 @@ public:
     // Whether finishStart is running (it may be waiting in a message box).
     bool startFinishing() const;
 
-signals:
     // The rest of the start has run.
-    void startFinished();
+    toolkit::model::Event<> StartFinished;
 
 protected:
     void Form_Load() override;
@@ -156,8 +149,7 @@ private:
 
     Program& m_program;
     TrayIcon* m_tray = nullptr; // a child of this window
-    QSocketNotifier* m_keyboardNotifier = nullptr;
-    toolkit::AfterFirstPaint* m_restOfStart = nullptr; // made by the load step
+    toolkit::model::Toolkit::Watch m_keyboardWatch;
     bool m_hotkeyMessageOpen = false; // the hotkey's own message box is showing
 };
 

@@ -15,7 +15,9 @@
 #include "core/speaker.h"
 #include "core/time_zone_bias.h"
 #include "engine/monitor_functions.h"
-#include "toolkit/widgets/form_ref.h"
+#include "toolkit/model/form_ref.h"
+#include "toolkit/model/notification_area.h"
+#include "toolkit/model/toolkit.h"
 
 #include <string>
 
@@ -40,6 +42,7 @@ struct Services {
     Shell& shell;
     TimeZoneBias& timeZoneBias;
     PrinterFunctions& printer;
+    toolkit::model::NotificationArea& tray; // the program's icon in the notification area
     std::string executablePath; // absolute path of the program's executable
 };
 
@@ -55,22 +58,23 @@ struct ProgramValues {
 
 class Program {
 public:
-    // settingsFolder: where Settings.ini is kept (see settingsPath()).
-    Program(Services& services, ProgramValues values);
+    // toolkit: the window toolkit every window of the program is made in.
+    Program(toolkit::model::Toolkit& toolkit, Services& services, ProgramValues values);
     ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
+    toolkit::model::Toolkit& toolkit;
     Services& services;
     ProgramValues values;
     MonitorFunctions monitor; // SetBrightAndCont
 
-    toolkit::FormRef<MainForm> Main_form;
-    toolkit::FormRef<SettingsForm> Settings_form;
-    toolkit::FormRef<CorrectForm> Correct_form;
-    toolkit::FormRef<HelpForm> Help_form;
-    toolkit::FormRef<AboutForm> About_form;
-    toolkit::FormRef<ChooseCityForm> Choose_city_form;
+    toolkit::model::FormRef<MainForm> Main_form;
+    toolkit::model::FormRef<SettingsForm> Settings_form;
+    toolkit::model::FormRef<CorrectForm> Correct_form;
+    toolkit::model::FormRef<HelpForm> Help_form;
+    toolkit::model::FormRef<AboutForm> About_form;
+    toolkit::model::FormRef<ChooseCityForm> Choose_city_form;
 
     // Shows the program's standard message for a failed operation.
     void report(const Failure& failure) { services.messages.report(failure); }

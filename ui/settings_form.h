@@ -13,22 +13,28 @@
 // value and ends a period slider's screen preview once the mouse is released.
 
 #include "engine/monitor_rules.h"
-#include "toolkit/widgets/buttons.h"
-#include "toolkit/widgets/combo_box.h"
-#include "toolkit/widgets/form.h"
-#include "toolkit/widgets/label_frame.h"
-#include "toolkit/widgets/slider.h"
-#include "toolkit/widgets/text_box.h"
-#include "toolkit/widgets/timer.h"
+#include "toolkit/model/buttons.h"
+#include "toolkit/model/text_box.h"
+#include "toolkit/model/form.h"
+#include "toolkit/model/label_frame.h"
+#include "toolkit/model/slider.h"
+#include "toolkit/model/text_box.h"
+#include "toolkit/model/timer.h"
 
 namespace glazolad::ui {
 
 class Program;
 
-class SettingsForm : public toolkit::Form {
-    Q_OBJECT
+class SettingsForm : public toolkit::model::Form {
 public:
     explicit SettingsForm(Program& program);
+
+    // What the two monitor fields show while the user has given no value.
+    static constexpr const char* kBrightnessPlaceholder = "Яркость";
+    static constexpr const char* kContrastPlaceholder = "Контрастность";
+    // Whether both monitor fields hold something other than their
+    // placeholder (compared with the program's one case fold).
+    bool monitorGiven() const;
 
     // ---- Controls, the persisted ones first in the order the settings file
     // keeps them ----
@@ -37,104 +43,104 @@ public:
     // and all four contrast (-300..300) sliders. Their tags are the preview
     // marks: the position of the last brightness (contrast) period slider
     // shown on the screen, empty when no preview is pending.
-    toolkit::TextBox* Text_brightness;
-    toolkit::TextBox* Text_contrast;
+    toolkit::model::TextBox* Text_brightness;
+    toolkit::model::TextBox* Text_contrast;
     // Location: city name (free text), longitude in degrees east
     // (-180..180), time zone in hours east of UTC (-12..12), latitude in
     // degrees north (-90..90); decimal comma.
-    toolkit::TextBox* Text_cityname;
-    toolkit::TextBox* Text_longitude;
-    toolkit::TextBox* Text_time_zone;
-    toolkit::TextBox* Text_width;
+    toolkit::model::TextBox* Text_cityname;
+    toolkit::model::TextBox* Text_longitude;
+    toolkit::model::TextBox* Text_time_zone;
+    toolkit::model::TextBox* Text_width;
     // Period sliders, percent: brightness 0..200, contrast 0..300.
-    toolkit::Slider* Slider_night_brightness;
-    toolkit::Slider* Slider_night_contrast;
-    toolkit::Slider* Slider_evening_brightness;
-    toolkit::Slider* Slider_evening_contrast;
-    toolkit::Slider* Slider_day_brightness;
-    toolkit::Slider* Slider_day_contrast;
-    toolkit::Slider* Slider_morning_brightness;
-    toolkit::Slider* Slider_morning_contrast;
+    toolkit::model::Slider* Slider_night_brightness;
+    toolkit::model::Slider* Slider_night_contrast;
+    toolkit::model::Slider* Slider_evening_brightness;
+    toolkit::model::Slider* Slider_evening_contrast;
+    toolkit::model::Slider* Slider_day_brightness;
+    toolkit::model::Slider* Slider_day_contrast;
+    toolkit::model::Slider* Slider_morning_brightness;
+    toolkit::model::Slider* Slider_morning_contrast;
     // Rated static contrast ratio and luminance (cd/m²), "number:1", or the
-    // placeholders "Контрастность" and "Яркость". Each tag holds the text
+    // placeholders kContrastPlaceholder and kBrightnessPlaceholder. Each tag holds the text
     // from which the period sliders were last recomputed.
-    toolkit::ComboBox* Combo_monitor_contrast_candel;
-    toolkit::ComboBox* Combo_monitor_brightness_candel;
+    toolkit::model::ComboBox* Combo_monitor_contrast_candel;
+    toolkit::model::ComboBox* Combo_monitor_brightness_candel;
     // Contrast ageing: percent (0..100) added to Text_contrast every three
     // months while Check_monitor_up is ticked.
-    toolkit::TextBox* Text_persent;
-    toolkit::OptionButton* Option_monitor_crt;
-    toolkit::OptionButton* Option_monitor_lcd;
-    toolkit::CheckBox* Check_monitor_up;
-    toolkit::OptionButton* Option_intensity_office;
-    toolkit::OptionButton* Option_intensity_lamp;
-    toolkit::OptionButton* Option_intensity_chandelier;
-    toolkit::OptionButton* Option_artificial_close;
-    toolkit::OptionButton* Option_artificial_far;
-    toolkit::OptionButton* Option_artificial_off;
-    toolkit::OptionButton* Option_natural_off;
-    toolkit::OptionButton* Option_natural_far;
-    toolkit::OptionButton* Option_natural_close;
+    toolkit::model::TextBox* Text_persent;
+    toolkit::model::OptionButton* Option_monitor_crt;
+    toolkit::model::OptionButton* Option_monitor_lcd;
+    toolkit::model::CheckBox* Check_monitor_up;
+    toolkit::model::OptionButton* Option_intensity_office;
+    toolkit::model::OptionButton* Option_intensity_lamp;
+    toolkit::model::OptionButton* Option_intensity_chandelier;
+    toolkit::model::OptionButton* Option_artificial_close;
+    toolkit::model::OptionButton* Option_artificial_far;
+    toolkit::model::OptionButton* Option_artificial_off;
+    toolkit::model::OptionButton* Option_natural_off;
+    toolkit::model::OptionButton* Option_natural_far;
+    toolkit::model::OptionButton* Option_natural_close;
 
     // ---- The rest of the window ----
 
-    toolkit::Frame* Natural_light;
-    toolkit::Label* Label_natural_light;
-    toolkit::Frame* Artificial_light;
-    toolkit::Label* Label_artificial_light;
-    toolkit::Frame* Intensity;
-    toolkit::Label* Label_intensity;
-    toolkit::Frame* Monitor;
-    toolkit::Label* Label_monitor;
-    toolkit::Label* Label_monitor_brightness;
-    toolkit::CommandButton* Command_brightness; // "Неизвестно": a typical luminance
-    toolkit::Label* Label_monitor_contrast;
-    toolkit::CommandButton* Command_contrast; // "Неизвестно": a typical contrast
-    toolkit::Label* Label_monitor_percent;
+    toolkit::model::Frame* Natural_light;
+    toolkit::model::Label* Label_natural_light;
+    toolkit::model::Frame* Artificial_light;
+    toolkit::model::Label* Label_artificial_light;
+    toolkit::model::Frame* Intensity;
+    toolkit::model::Label* Label_intensity;
+    toolkit::model::Frame* Monitor;
+    toolkit::model::Label* Label_monitor;
+    toolkit::model::Label* Label_monitor_brightness;
+    toolkit::model::CommandButton* Command_brightness; // "Неизвестно": a typical luminance
+    toolkit::model::Label* Label_monitor_contrast;
+    toolkit::model::CommandButton* Command_contrast; // "Неизвестно": a typical contrast
+    toolkit::model::Label* Label_monitor_percent;
 
-    toolkit::Frame* Location;
-    toolkit::Label* Label_location;
-    toolkit::Label* Label_width;
-    toolkit::Label* Label_degrees;
-    toolkit::Label* Label_longitude;
-    toolkit::Label* Label_degrees2;
-    toolkit::Label* Label_time_zone;
-    toolkit::CommandButton* Command_locate;
-    toolkit::CommandButton* Command_system_timezone;
+    toolkit::model::Frame* Location;
+    toolkit::model::Label* Label_location;
+    toolkit::model::Label* Label_width;
+    toolkit::model::Label* Label_degrees;
+    toolkit::model::Label* Label_longitude;
+    toolkit::model::Label* Label_degrees2;
+    toolkit::model::Label* Label_time_zone;
+    toolkit::model::CommandButton* Command_locate;
+    toolkit::model::CommandButton* Command_system_timezone;
 
-    toolkit::Frame* Morning;
-    toolkit::Label* Label_morning;
-    toolkit::Label* Label_morning_brightness;
-    toolkit::Label* Label_morning_brightness_count;
-    toolkit::Label* Label_morning_contrast;
-    toolkit::Label* Label_morning_contrast_count;
-    toolkit::Frame* Day;
-    toolkit::Label* Label_day;
-    toolkit::Label* Label_day_brightness;
-    toolkit::Label* Label_day_brightness_count;
-    toolkit::Label* Label_day_contrast;
-    toolkit::Label* Label_day_contrast_count;
-    toolkit::Frame* Evening;
-    toolkit::Label* Label_evening;
-    toolkit::Label* Label_evening_brightness;
-    toolkit::Label* Label_evening_brightness_count;
-    toolkit::Label* Label_evening_contrast;
-    toolkit::Label* Label_evening_contrast_count;
-    toolkit::Frame* Night;
-    toolkit::Label* Label_night;
-    toolkit::Label* Label_night_brightness;
-    toolkit::Label* Label_night_brightness_count;
-    toolkit::Label* Label_night_contrast;
-    toolkit::Label* Label_night_contrast_count;
+    toolkit::model::Frame* Morning;
+    toolkit::model::Label* Label_morning;
+    toolkit::model::Label* Label_morning_brightness;
+    toolkit::model::Label* Label_morning_brightness_count;
+    toolkit::model::Label* Label_morning_contrast;
+    toolkit::model::Label* Label_morning_contrast_count;
+    toolkit::model::Frame* Day;
+    toolkit::model::Label* Label_day;
+    toolkit::model::Label* Label_day_brightness;
+    toolkit::model::Label* Label_day_brightness_count;
+    toolkit::model::Label* Label_day_contrast;
+    toolkit::model::Label* Label_day_contrast_count;
+    toolkit::model::Frame* Evening;
+    toolkit::model::Label* Label_evening;
+    toolkit::model::Label* Label_evening_brightness;
+    toolkit::model::Label* Label_evening_brightness_count;
+    toolkit::model::Label* Label_evening_contrast;
+    toolkit::model::Label* Label_evening_contrast_count;
+    toolkit::model::Frame* Night;
+    toolkit::model::Label* Label_night;
+    toolkit::model::Label* Label_night_brightness;
+    toolkit::model::Label* Label_night_brightness_count;
+    toolkit::model::Label* Label_night_contrast;
+    toolkit::model::Label* Label_night_contrast_count;
 
-    toolkit::Frame* Picture2; // the correction panel
-    toolkit::Label* Label_correct;
-    toolkit::Label* Label_brightness;
-    toolkit::Label* Label_contrast;
-    toolkit::CommandButton* Command_correct;
+    toolkit::model::Frame* Picture2; // the correction panel
+    toolkit::model::Label* Label_correct;
+    toolkit::model::Label* Label_brightness;
+    toolkit::model::Label* Label_contrast;
+    toolkit::model::CommandButton* Command_correct;
     // 30 ms poll while the window is shown. Its tag is "stop" while the mouse
     // button is held on a period slider.
-    toolkit::Timer* Timer_correct_candel;
+    toolkit::model::Timer* Timer_correct_candel;
 
     // ---- Handlers ----
 
@@ -217,12 +223,12 @@ private:
     // The shared steps of the handlers above.
     void recomputeIfShown();
     void monitorTypeChosen(MonitorType type);
-    void monitorValue(toolkit::ComboBox& combo);
+    void monitorValue(toolkit::model::ComboBox& combo);
     // Runs Numeric on the field; false when it failed (the message is shown
     // and the field keeps its text).
-    bool validate(toolkit::TextBox& field, double minimum, double maximum);
-    void holdPreview() { Timer_correct_candel->setTag(QStringLiteral("stop")); }
-    void releasePreview() { Timer_correct_candel->setTag(QString()); }
+    bool validate(toolkit::model::TextBox& field, double minimum, double maximum);
+    void holdPreview() { Timer_correct_candel->setTag("stop"); }
+    void releasePreview() { Timer_correct_candel->setTag({}); }
     MonitorType selectedMonitorType() const;
 
     Program& m_program;

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-namespace glazolad::toolkit {
+namespace glazolad::toolkit::model {
 class Form;
 }
 
@@ -22,7 +22,7 @@ inline constexpr std::int16_t kSave = 1;
 // direction: kLoad or kSave (anything else does nothing). slidersOnly: 0 from
 // every caller; 1 only for the second pass a load makes itself. A failure
 // shows the standard message naming "Settings" and ends the current pass.
-void Settings(Program& program, std::int16_t direction, toolkit::Form& window,
+void Settings(Program& program, std::int16_t direction, toolkit::model::Form& window,
               std::int16_t slidersOnly = 0);
 
 } // namespace glazolad::ui
