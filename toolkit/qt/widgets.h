@@ -113,6 +113,11 @@ protected:
     }
     void changeEvent(QEvent* event) override {
         QWidget::changeEvent(event);
+        if (event->type() == QEvent::WindowStateChange && m_form) {
+            Form& form = *m_form;
+            const bool minimized = isMinimized();
+            m_native.report([&] { form.userMinimized(minimized); });
+        }
         if (event->type() == QEvent::ActivationChange && m_form) {
             Form& form = *m_form;
             const bool active = isActiveWindow();
