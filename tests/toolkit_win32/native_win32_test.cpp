@@ -78,7 +78,7 @@ struct Win32Window : public ::testing::Test {
 
 using Raised = std::vector<std::string>;
 
-TEST_F(Win32Window, ReturnAndEscapePressNothingAndTabMovesTheFocus) {
+TEST_F(Win32Window, ReturnPressesOnlyTheFocusedButtonEscapeNothingAndTabMovesTheFocus) {
     auto& box = make<CheckBox>("Check_enabled");
     auto& button = make<CommandButton>("Command_defaults");
     box.setCaption("Программа включена");
@@ -91,7 +91,9 @@ TEST_F(Win32Window, ReturnAndEscapePressNothingAndTabMovesTheFocus) {
     driver.key(VK_TAB);
     EXPECT_EQ(GetFocus(), hwnd(button));
     EXPECT_EQ(form->focused(), &button);
+    // Return presses the focused button itself, once; Escape nothing.
     driver.key(VK_RETURN);
+    EXPECT_EQ(take(), (Raised{"Command_defaults.Click"}));
     driver.key(VK_ESCAPE);
     EXPECT_EQ(take(), Raised{});
     EXPECT_TRUE(form->visible());
