@@ -17,7 +17,7 @@
 include(GNUInstallDirs)
 
 set(GLAZOLAD_ICON_SIZES 16 22 24 32 48 64 128 256)
-set(GLAZOLAD_ICON_SVG ${PROJECT_SOURCE_DIR}/ui/icons/glazolad.svg)
+set(GLAZOLAD_ICON_SVG ${PROJECT_SOURCE_DIR}/toolkit/qt/icons/glazolad.svg)
 set(GLAZOLAD_PACKAGING_OUT ${PROJECT_BINARY_DIR}/packaging)
 
 # The icon theme's PNGs, drawn from the SVG by the same renderer the program

@@ -6,6 +6,7 @@
 #include "fakes/fake_clock.h"
 #include "fakes/fake_display.h"
 #include "fakes/fake_keyboard.h"
+#include "fakes/fake_notification_area.h"
 #include "fakes/fake_printer.h"
 #include "fakes/fake_shell.h"
 #include "fakes/fake_time_zone_bias.h"
@@ -26,12 +27,14 @@ struct FakeServices {
     RecordingShell shell;
     FakeTimeZoneBias timeZoneBias;
     RecordingPrinter printer;
+    FakeNotificationArea tray;
     ui::Services services;
 
     // executablePath: where the program "lies"; it keeps Settings.ini beside it.
     explicit FakeServices(std::string executablePath)
-        : services{display,   speaker, messages,     clock,   keyboard,
-                   autostart, shell,   timeZoneBias, printer, std::move(executablePath)} {}
+        : services{display, speaker,      messages, clock, keyboard,
+                   autostart, shell, timeZoneBias, printer, tray,
+                   std::move(executablePath)} {}
     FakeServices(const FakeServices&) = delete;
     FakeServices& operator=(const FakeServices&) = delete;
 };

@@ -1,13 +1,19 @@
 #pragma once
 // A whole program on fakes: every service recorded, the clock where the test
 // puts it, Settings.ini in a folder of the test's own (the program keeps it
-// beside its executable, which here "lies" in that folder).
+// beside its executable, which here "lies" in that folder). Its windows are
+// drawn by the Qt native layer on Qt's offscreen platform.
 
 #include "fakes/fake_services.h"
 #include "store/ini_file.h"
 #include "store/temp_folder.h"
+#include "toolkit/model/toolkit.h"
+#include "toolkit/qt/qt_native.h"
 #include "ui/main_form.h"
 #include "ui/program.h"
+
+#include <QCoreApplication>
+#include <QEvent>
 
 #include <fstream>
 #include <memory>
@@ -22,9 +28,29 @@ struct ProgramFolder {
 };
 
 struct ProgramRig : ProgramFolder, FakeServices {
+    toolkit::qt::QtNative native{"Глазолад"};
+    toolkit::model::Toolkit toolkit{native};
     std::unique_ptr<ui::Program> program;
 
-    ProgramRig() : FakeServices(folder.file("glazolad")) { clock.time = {2016, 6, 21, 12, 0, 0}; }
+    ProgramRig() : FakeServices(folder.file("glazolad")) {
+        native.setToolkit(toolkit);
+        clock.time = {2016, 6, 21, 12, 0, 0};
+    }
+    // The windows go before the toolkit, and what they left for the event
+    // loop with them.
+    ~ProgramRig() {
+        program.reset();
+        settle();
+    }
+
+    // Delivers what is pending: posted calls, the events they lead to, and
+    // the deletions left for the event loop.
+    static void settle() {
+        for (int round = 0; round < 4; ++round) {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
 
     std::string iniPath() const { return folder.file("Settings.ini"); }
 
@@ -47,6 +73,7 @@ struct ProgramRig : ProgramFolder, FakeServices {
         messages.shown.clear();
         shell.opened.clear();
         autostart.calls.clear();
+        tray.calls.clear();
     }
 
     // A new program (not started: its main window does not exist yet).
@@ -59,7 +86,9 @@ struct ProgramRig : ProgramFolder, FakeServices {
     }
     ui::Program& make(ui::ProgramValues values) {
         values.INI_Path = iniPath();
-        program = std::make_unique<ui::Program>(services, std::move(values));
+        program.reset();
+        settle();
+        program = std::make_unique<ui::Program>(toolkit, services, std::move(values));
         return *program;
     }
 

@@ -1,8 +1,15 @@
 # Sources of toolkit/qt/: the window toolkit's native layer on Qt Widgets.
 add_library(glazolad_toolkit_qt STATIC)
-target_link_libraries(glazolad_toolkit_qt PUBLIC glazolad_toolkit_model Qt6::Widgets)
+target_link_libraries(glazolad_toolkit_qt PUBLIC glazolad_toolkit_model Qt6::Widgets Qt6::Svg)
 target_sources(glazolad_toolkit_qt PRIVATE
+  toolkit/qt/glazolad.qrc
+  toolkit/qt/notification_area_qt.cpp
+  toolkit/qt/notification_area_qt.h
+  toolkit/qt/program_icon.cpp
+  toolkit/qt/program_icon.h
   toolkit/qt/qt_native.cpp
   toolkit/qt/qt_native.h
   toolkit/qt/widgets.h
 )
+# The program's icon, compiled in as a Qt resource.
+set_property(TARGET glazolad_toolkit_qt PROPERTY AUTORCC ON)

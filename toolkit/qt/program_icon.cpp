@@ -1,4 +1,4 @@
-#include "ui/program_icon.h"
+#include "toolkit/qt/program_icon.h"
 
 #include <QApplication>
 #include <QHash>
@@ -19,7 +19,7 @@ static void registerProgramResources() {
     Q_INIT_RESOURCE(glazolad);
 }
 
-namespace glazolad::ui {
+namespace glazolad::toolkit::qt {
 
 namespace {
 
@@ -107,4 +107,4 @@ QIcon programIcon() {
     return QIcon(new ProgramIconEngine(std::move(renderer)));
 }
 
-} // namespace glazolad::ui
+} // namespace glazolad::toolkit::qt

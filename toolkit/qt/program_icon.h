@@ -7,7 +7,7 @@
 
 #include <array>
 
-namespace glazolad::ui {
+namespace glazolad::toolkit::qt {
 
 // The sizes the icon offers, px (square): what title bars, task bars, task
 // switchers and the notification area show. A window hands every offered
@@ -23,4 +23,4 @@ QString programIconResource();
 // picture cannot be read.
 QIcon programIcon();
 
-} // namespace glazolad::ui
+} // namespace glazolad::toolkit::qt
