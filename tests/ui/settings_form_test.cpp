@@ -14,6 +14,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -1016,7 +1017,8 @@ TEST(SettingsFormLayout, EveryCaptionFitsAndNothingOverlapsAtScaleOneAndTwo) {
 }
 
 // What the widgets show: each caption whole in its widget, the sliders with
-// room for their track, and the two columns side by side.
+// room for their track, and the two columns side by side. With
+// GLAZOLAD_SCREENSHOTS set to a folder, the window is saved there as a PNG.
 TEST(SettingsFormLayout, TheWidgetsHoldTheirWholeTexts) {
     ProgramRig rig;
     startWith(rig, settingsFile({{"Settings_form_Option_monitor_crt", "True"}}));
@@ -1061,6 +1063,13 @@ TEST(SettingsFormLayout, TheWidgetsHoldTheirWholeTexts) {
     EXPECT_GT(rect(*s.Label_day_brightness_count).top(), rect(*s.Slider_day_brightness).bottom());
     EXPECT_EQ(rect(*s.Label_day_brightness_count).right(), rect(*s.Slider_day_brightness).right());
     EXPECT_GE(widgetOf(*s.Slider_day_brightness).width(), 220);
+
+    // With GLAZOLAD_SCREENSHOTS set to a folder, the window is saved there.
+    if (const QByteArray folder = qgetenv("GLAZOLAD_SCREENSHOTS"); !folder.isEmpty()) {
+        const QString path = QDir(QString::fromLocal8Bit(folder))
+                                 .filePath(QStringLiteral("settings_form_offscreen.png"));
+        EXPECT_TRUE(windowOf(s)->grab().save(path)) << path.toStdString();
+    }
 }
 
 } // namespace
