@@ -195,7 +195,8 @@ protected:
 
 private:
     void setDesignValues();
-    // The focus chain and the names a screen reader says.
+    // The names a screen reader says. (Tab follows the order the controls
+    // are made in.)
     void setKeyboardAccess();
     void buildLayout();
     void connectHandlers();

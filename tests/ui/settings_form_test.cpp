@@ -37,6 +37,7 @@ using testing::settingsFile;
 using testing::startWith;
 using testing::typeInto;
 using testing::widgetOf;
+using testing::windowOf;
 using toolkit::model::MouseButton;
 using ui::SettingsForm;
 using Option = toolkit::model::OptionButton* SettingsForm::*;
@@ -1034,7 +1035,7 @@ TEST(SettingsFormLayout, TheWidgetsHoldTheirWholeTexts) {
         if (auto* label = qobject_cast<QLabel*>(w)) {
             text = label->text();
             EXPECT_GE(label->contentsRect().width(), fm.horizontalAdvance(text)) << c->name();
-        } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+        } else if (qobject_cast<QAbstractButton*>(w)) {
             EXPECT_GE(w->width(), w->sizeHint().width()) << c->name();
             EXPECT_GE(w->height(), w->minimumSizeHint().height()) << c->name();
         } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
