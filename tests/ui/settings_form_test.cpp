@@ -762,11 +762,11 @@ public:
 TEST(SettingsFormPreview, AFailingApplyShowsOneMessageWhileItsBoxIsOpen) {
     ProgramRig rig;
     TickingMessages messages;
-    ui::Services services{
-        rig.display,   rig.speaker, messages,         rig.clock,   rig.keyboard,
-        rig.autostart, rig.shell,   rig.timeZoneBias, rig.printer, rig.folder.file("glazolad")};
+    ui::Services services{rig.display,   rig.speaker, messages,         rig.clock,
+                          rig.keyboard,  rig.autostart, rig.shell,      rig.timeZoneBias,
+                          rig.printer,   rig.tray,    rig.folder.file("glazolad")};
     rig.writeIni(settingsFile({{"Settings_form_Option_monitor_lcd", "True"}}));
-    ui::Program program(services, ui::ProgramValues{"", "", "", "", rig.iniPath()});
+    ui::Program program(rig.toolkit, services, ui::ProgramValues{"", "", "", "", rig.iniPath()});
     program.Main_form.get();
     program.Main_form->Command_settings_Click();
     SettingsForm& s = program.Settings_form.get();
