@@ -532,13 +532,15 @@ TEST(HelpCorrectCityAndAboutForms, TheirTablesHoldEveryTextAtEveryScale) {
     // the table's order kept; at 100, 150 and 200 %.
     ProgramRig rig;
     ui::Program& program = rig.make();
-    // The city list and the help text as they are once shown.
-    program.Choose_city_form->show();
-    program.Help_form->show();
-    for (toolkit::model::Form* form : std::initializer_list<toolkit::model::Form*>{
-             &program.Help_form.get(), &program.About_form.get(), &program.Correct_form.get(),
-             &program.Choose_city_form.get()}) {
+    // Every window as it is once shown (the city list and the help text in).
+    const std::initializer_list<toolkit::model::Form*> forms = {
+        &program.Help_form.get(), &program.About_form.get(), &program.Correct_form.get(),
+        &program.Choose_city_form.get()};
+    for (toolkit::model::Form* form : forms) {
         SCOPED_TRACE(form->name());
+        form->moveToCentre();
+        form->show();
+        QApplication::processEvents();
         const toolkit::layout::Table& table = form->layoutTable();
         EXPECT_EQ(toolkit::layout::problems(table), std::vector<std::string>{});
         // Every control of the window has its place.
@@ -549,9 +551,11 @@ TEST(HelpCorrectCityAndAboutForms, TheirTablesHoldEveryTextAtEveryScale) {
                 toolkit::layout::compute(table, native, scale);
             toolkit::model::checkGeometry(table, geometry, native, scale);
         }
+        if (QWidget* window = QtNative::windowOf(*form)) {
+            saveScreenshot(*window, QString::fromStdString(form->name()));
+        }
+        form->hide();
     }
-    program.Choose_city_form->hide();
-    program.Help_form->hide();
 }
 
 // ---- The icon ---------------------------------------------------------------
