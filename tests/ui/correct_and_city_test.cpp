@@ -25,6 +25,7 @@ namespace glazolad {
 namespace {
 
 using testing::click;
+using testing::closeBox;
 using testing::openSettings;
 using testing::ProgramRig;
 using testing::settingsFile;
@@ -182,7 +183,7 @@ TEST(CorrectForm, DefaultsComeBackAndTheSlidersChangeOnlyAtTheClose) {
     EXPECT_EQ(s.Slider_day_brightness->value(), 70);
     EXPECT_EQ(ReadIni(rig.iniPath(), "Correct_form", "Correct_form_Text_brightness_natural_far"),
               "30");
-    EXPECT_TRUE(c.userClose());
+    closeBox(c);
     EXPECT_EQ(s.Slider_day_brightness->value(), 90);
     EXPECT_EQ(s.Label_day_brightness_count->caption(), "90");
     EXPECT_TRUE(s.enabled());
@@ -408,7 +409,8 @@ TEST(ChooseCityForm, TheCloseBoxKeepsTheLastSelection) {
     ChooseCityForm& chooser = openChooser(rig);
     SettingsForm& s = rig.program->Settings_form.get();
     clickItem(chooser, rowOf(chooser, "Сантьяго -70,69 19,48"));
-    EXPECT_TRUE(chooser.userClose());
+    closeBox(chooser);
+    EXPECT_FALSE(rig.program->Choose_city_form.exists());
     EXPECT_TRUE(s.enabled());
     EXPECT_EQ(s.Text_cityname->text(), "Сантьяго");
     EXPECT_EQ(s.Text_width->text(), "19,48");

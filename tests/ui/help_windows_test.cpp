@@ -77,6 +77,12 @@ void clickWidget(const toolkit::model::Control& control) {
     QTest::mouseClick(widget, Qt::LeftButton);
 }
 
+// Closes a window as its close box does; whether it closed.
+bool closeBox(toolkit::model::Form& form) {
+    QWidget* window = QtNative::windowOf(form);
+    return window && window->close();
+}
+
 QPlainTextEdit& textWidgetOf(const ui::HelpForm& help) {
     auto* text = qobject_cast<QPlainTextEdit*>(QtNative::widgetOf(*help.Textbox_help));
     EXPECT_NE(text, nullptr);
@@ -385,7 +391,7 @@ TEST(HelpForm, ClosingTheHelpOpenedAtTheFirstStartGivesTheMainWindowTheFocus) {
     ASSERT_TRUE(help.visible());
     ASSERT_FALSE(main.enabled());
 
-    EXPECT_TRUE(help.userClose());
+    EXPECT_TRUE(closeBox(help));
     EXPECT_TRUE(main.enabled());
     EXPECT_TRUE(main.visible());
     EXPECT_EQ(activeWindowNow(), QtNative::windowOf(main));
@@ -404,7 +410,7 @@ TEST(HelpForm, ReopenedByItsButtonAndClosedAgainTheMainWindowComesBack) {
         ui::HelpForm& help = rig.program->Help_form.get();
         ASSERT_TRUE(help.visible()) << round;
         EXPECT_FALSE(main.enabled()) << round;
-        EXPECT_TRUE(help.userClose()) << round;
+        EXPECT_TRUE(closeBox(help)) << round;
         EXPECT_TRUE(main.enabled()) << round;
         EXPECT_EQ(activeWindowNow(), QtNative::windowOf(main)) << round;
         QApplication::processEvents(); // the closed window is destroyed
@@ -417,7 +423,7 @@ TEST(HelpForm, ClosedWhileTheMainWindowIsHiddenEnablesItWithoutShowingIt) {
     ui::MainForm& main = startOrdinary(rig);
     main.Command_help_Click();
     main.hide();
-    EXPECT_TRUE(rig.program->Help_form->userClose());
+    EXPECT_TRUE(closeBox(rig.program->Help_form.get()));
     EXPECT_TRUE(main.enabled());
     EXPECT_FALSE(main.visible());
     main.unload();
@@ -485,14 +491,14 @@ TEST(AboutForm, ClickingTheAddressOpensANewMailMessage) {
     EXPECT_TRUE(about.visible());
     EXPECT_TRUE(rig.messages.shown.empty()) << rig.messages.shown.front();
 
-    EXPECT_TRUE(about.userClose());
+    EXPECT_TRUE(closeBox(about));
     EXPECT_TRUE(main.enabled());
     EXPECT_EQ(activeWindowNow(), QtNative::windowOf(main));
     // Opened again, it is a new window that shows the address again.
     QApplication::processEvents();
     main.Command_about_Click();
     EXPECT_EQ(rig.program->About_form->Label_URL_mail->caption(), "mail@site.example.");
-    rig.program->About_form->userClose();
+    closeBox(rig.program->About_form.get());
     main.unload();
 }
 
