@@ -567,10 +567,10 @@ TEST(HelpCorrectCityAndAboutForms, TheirTablesHoldEveryTextAtEveryScale) {
 // ---- The icon ---------------------------------------------------------------
 
 TEST(ProgramIcon, DrawnFromItsPictureAtEverySize) {
-    const QIcon icon = ui::programIcon();
+    const QIcon icon = toolkit::qt::programIcon();
     ASSERT_FALSE(icon.isNull());
     const QList<QSize> sizes = icon.availableSizes();
-    for (int size : ui::kProgramIconSizes) {
+    for (int size : toolkit::qt::kProgramIconSizes) {
         EXPECT_TRUE(sizes.contains(QSize(size, size))) << size;
     }
     // Sizes it does not offer are drawn when asked for.
@@ -588,7 +588,7 @@ TEST(ProgramIcon, DrawnFromItsPictureAtEverySize) {
 }
 
 TEST(ProgramIcon, AnEyeWithAHalfLightHalfShadeIris) {
-    const QImage image = ui::programIcon().pixmap(QSize(256, 256), 1.0).toImage();
+    const QImage image = toolkit::qt::programIcon().pixmap(QSize(256, 256), 1.0).toImage();
     auto near = [](QRgb pixel, QColor expected) {
         const QColor c(pixel);
         return std::abs(c.red() - expected.red()) < 8 &&
