@@ -16,15 +16,18 @@
 #include "platform/linux/time_zone_bias_linux.h"
 #include "platform/x11/keyboard_x11.h"
 #include "platform/x11/speaker_x11.h"
-#include "toolkit/qt/message_service_qt.h"
+#include "toolkit/model/toolkit.h"
+#include "toolkit/model/toolkit_messages.h"
+#include "toolkit/qt/cursor_blink.h"
+#include "toolkit/qt/notification_area_qt.h"
 #include "toolkit/qt/printer_functions_qt.h"
+#include "toolkit/qt/program_icon.h"
+#include "toolkit/qt/qt_native.h"
 #include "toolkit/qt/russian_qt_texts.h"
 #include "toolkit/qt/shell_qt.h"
 #include "toolkit/qt/single_instance_qt.h"
-#include "toolkit/widgets/cursor_blink.h"
 #include "ui/main_form.h"
 #include "ui/program.h"
-#include "ui/program_icon.h"
 
 #include <QApplication>
 #include <QSessionManager>
@@ -173,7 +176,7 @@ int main(int argc, char** argv) {
     // box while the main window is hidden must not.
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setApplicationName("glazolad");
-    QApplication::setWindowIcon(glazolad::ui::programIcon());
+    QApplication::setWindowIcon(glazolad::toolkit::qt::programIcon());
     // Qt's own windows (the print dialog, the buttons of message boxes) in
     // the program's language; numbers and dates keep the program's format.
     if (!glazolad::installRussianQtTexts(app)) {
@@ -183,7 +186,7 @@ int main(int argc, char** argv) {
     }
     // A settings window left open with a field focused costs no wake-ups of
     // a blinking cursor once the user has left it alone for a while.
-    glazolad::toolkit::CursorBlinkTimeout cursorBlink(10000);
+    glazolad::toolkit::qt::CursorBlinkTimeout cursorBlink(10000);
 
     // Said once per run on standard error, never in a message box: the
     // program runs on without saving.
@@ -215,8 +218,14 @@ int main(int argc, char** argv) {
     if (guarded && !guardian.running()) {
         std::cerr << kNoGuardian << std::endl;
     }
+    // The windows: drawn by Qt, kept by the toolkit's control model.
+    glazolad::toolkit::qt::QtNative native("Глазолад");
+    glazolad::toolkit::model::Toolkit toolkit(native);
+    native.setToolkit(toolkit);
+    glazolad::toolkit::qt::QtNotificationArea tray(QApplication::windowIcon());
+
     glazolad::X11Speaker speaker;
-    glazolad::QtMessageService messages;
+    glazolad::toolkit::model::ToolkitMessages messages(toolkit);
     glazolad::SystemClock clock;
     glazolad::X11Keyboard keyboard;
     glazolad::XdgAutostart autostart;
@@ -224,15 +233,15 @@ int main(int argc, char** argv) {
     glazolad::LocalTimeZoneBias timeZoneBias;
     glazolad::QtPrinterFunctions printer(messages);
 
-    glazolad::ui::Services services{
-        display,   speaker, messages,     clock,   keyboard,
-        autostart, shell,   timeZoneBias, printer, glazolad::currentExecutablePath()};
+    glazolad::ui::Services services{display, speaker,      messages, clock, keyboard,
+                                    autostart, shell, timeZoneBias, printer, tray,
+                                    glazolad::currentExecutablePath()};
     glazolad::ui::ProgramValues values{glazolad::build::kUrlSite,
                                        glazolad::build::kUrlProgram,
                                        glazolad::build::kUrlError,
                                        glazolad::build::kUrlMail,
                                        {}};
-    glazolad::ui::Program program(services, values);
+    glazolad::ui::Program program(toolkit, services, values);
 
     // An end asked for while the load step still runs (it may be waiting in
     // a message box) ends that box's loop and waits for the load step to
@@ -311,12 +320,10 @@ int main(int argc, char** argv) {
     // is handled after it (a late mouse event would reach a window that is
     // going away). exit() rather than quit(), which a window may refuse, and
     // which ends no loop of a message box that is open at that moment.
-    QObject::connect(
-        &main, &glazolad::toolkit::Form::unloaded, &app, [] { QCoreApplication::exit(0); },
-        Qt::DirectConnection);
+    main.Unloaded.connect([] { QCoreApplication::exit(0); });
     // What only the start needed (the settings file's texts read again and
     // again, the windows' first layouts) goes back to the system.
-    QObject::connect(&main, &glazolad::ui::MainForm::startFinished, &app, [] { malloc_trim(0); });
+    main.StartFinished.connect([] { malloc_trim(0); });
     if (endWhileStarting) {
         main.unload();
     }

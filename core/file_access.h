@@ -30,6 +30,14 @@ enum class FileReplace { Replaced, ReadOnly, Failed };
 // Every failure (Failed) leaves the old file as it was and no temporary file.
 FileReplace replaceFileAtomically(const std::string& path, std::string_view bytes);
 
+// Whether anything (a file, a folder, what a symbolic link leads to) is at
+// path.
+bool pathExists(const std::string& path);
+
+// Makes the folder, and the folders above it that are missing; true when it
+// is there afterwards (made now or before).
+bool createFolders(const std::string& path);
+
 // The folder part of a path, with its final separator ("/opt/glazolad/glazolad"
 // -> "/opt/glazolad/", "/glazolad" -> "/"); "" when the path has none, so that
 // folderOf(p) + name is always the name beside p.

@@ -29,6 +29,7 @@ target_sources(glazolad_toolkit_model PRIVATE
   toolkit/model/timer.h
   toolkit/model/toolkit.cpp
   toolkit/model/toolkit.h
+  toolkit/model/toolkit_messages.h
   toolkit/model/twips.cpp
   toolkit/model/twips.h
   toolkit/model/types.h

@@ -1,32 +1,30 @@
 #include "ui/main_form.h"
 
+#include "core/file_access.h"
 #include "core/gamma_support.h"
 #include "core/settings_location.h"
 #include "sun/day_schedule.h"
 #include "sun/period_of_day.h"
-#include "toolkit/widgets/keyboard_access.h"
+#include "toolkit/layout/layout.h"
 #include "ui/about_form.h"
 #include "ui/choose_city_form.h"
 #include "ui/correct_form.h"
 #include "ui/help_form.h"
+#include "ui/opening.h"
 #include "ui/program.h"
 #include "ui/settings_form.h"
 #include "ui/slider_functions.h"
 #include "ui/tray_icon.h"
 #include "ui/window_state.h"
 
-#include <QAction>
-#include <QFont>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QMenu>
-#include <QSocketNotifier>
-#include <QTimer>
-#include <QVBoxLayout>
-
-#include <filesystem>
+#include <initializer_list>
+#include <string>
 
 namespace glazolad::ui {
+
+using toolkit::layout::Align;
+using toolkit::layout::Entry;
+namespace model = toolkit::model;
 
 namespace {
 
@@ -50,55 +48,55 @@ constexpr int kKeyboardFallbackPoll = 50;
 // runs anyway, ms.
 constexpr int kRestOfStartFallback = 1000;
 
-QString fromUtf8(const std::string& text) {
-    return QString::fromStdString(text);
-}
+// The green of the enable switch while it takes input.
+constexpr model::Color kEnabledGreen{0, 128, 0};
 
-std::int16_t valueOf(const toolkit::Slider& slider) {
+std::int16_t valueOf(const model::Slider& slider) {
     return static_cast<std::int16_t>(slider.value());
-}
-
-bool isPlaceholder(const QString& text, const char* placeholder) {
-    return text.toUpper() == QString::fromUtf8(placeholder).toUpper();
 }
 
 } // namespace
 
-MainForm::MainForm(Program& program) : toolkit::Form("Main_form"), m_program(program) {
+MainForm::MainForm(Program& program)
+    : model::Form(program.toolkit, "Main_form"), m_program(program) {
     Form_Initialize();
-    setWindowTitle(QString::fromUtf8(kCaption));
+    setCaption(kCaption);
     setFormStyle(
         {.fixedBorder = true, .minimizeButton = true, .maximizeButton = false, .inTaskbar = false});
 
-    Picture1 = new toolkit::Frame("Picture1", this);
-    Check_settings_opened = new toolkit::CheckBox("Check_settings_opened", this);
-    Option_automatic_mode = new toolkit::OptionButton("Option_automatic_mode", Picture1);
-    Check_site = new toolkit::CheckBox("Check_site", Picture1);
-    Check_autoload = new toolkit::CheckBox("Check_autoload", Picture1);
-    Check_enabled = new toolkit::CheckBox("Check_enabled", Picture1);
-    Option_manual_mode = new toolkit::OptionButton("Option_manual_mode", Picture1);
-    Slider_brightness = new toolkit::Slider("Slider_brightness", this);
-    Slider_contrast = new toolkit::Slider("Slider_contrast", this);
-
-    Command_morning = new toolkit::CommandButton("Command_morning", this);
-    Command_day = new toolkit::CommandButton("Command_day", this);
-    Command_evening = new toolkit::CommandButton("Command_evening", this);
-    Command_night = new toolkit::CommandButton("Command_night", this);
-    Command_settings = new toolkit::CommandButton("Command_settings", this);
-    Command_help = new toolkit::CommandButton("Command_help", this);
-    Command_about = new toolkit::CommandButton("Command_about", this);
-    Label_brightness = new toolkit::Label("Label_brightness", this);
-    Label_brightness_count = new toolkit::Label("Label_brightness_count", this);
-    Label_contrast = new toolkit::Label("Label_contrast", this);
-    Label_contrast_count = new toolkit::Label("Label_contrast_count", this);
-    Command_defaults = new toolkit::CommandButton("Command_defaults", this);
-    Label_state_working = new toolkit::Label("Label_state_working", Picture1);
-    Label_site = new toolkit::Label("Label_site", this);
-    Label_URL_program = new toolkit::Label("Label_URL_program", this);
-    Label_error_site = new toolkit::Label("Label_error_site", this);
-    Label_URL_Error = new toolkit::Label("Label_URL_Error", this);
-    Timer_key = new toolkit::Timer("Timer_key", this);
-    Timer_sun = new toolkit::Timer("Timer_sun", this);
+    // Made in the keyboard's order: row by row, left to right; the panel's
+    // rows likewise.
+    Command_morning = &create<model::CommandButton>("Command_morning");
+    Command_day = &create<model::CommandButton>("Command_day");
+    Command_evening = &create<model::CommandButton>("Command_evening");
+    Command_night = &create<model::CommandButton>("Command_night");
+    Command_settings = &create<model::CommandButton>("Command_settings");
+    Command_help = &create<model::CommandButton>("Command_help");
+    Command_about = &create<model::CommandButton>("Command_about");
+    Label_brightness = &create<model::Label>("Label_brightness");
+    Slider_brightness = &create<model::Slider>("Slider_brightness");
+    Label_brightness_count = &create<model::Label>("Label_brightness_count");
+    Label_contrast = &create<model::Label>("Label_contrast");
+    Slider_contrast = &create<model::Slider>("Slider_contrast");
+    Label_contrast_count = &create<model::Label>("Label_contrast_count");
+    Command_defaults = &create<model::CommandButton>("Command_defaults");
+    Picture1 = &create<model::Frame>("Picture1");
+    Check_autoload = &create<model::CheckBox>("Check_autoload", Picture1);
+    Label_state_working = &create<model::Label>("Label_state_working", Picture1);
+    Check_enabled = &create<model::CheckBox>("Check_enabled", Picture1);
+    Option_manual_mode = &create<model::OptionButton>("Option_manual_mode", Picture1);
+    Check_site = &create<model::CheckBox>("Check_site", Picture1);
+    Option_automatic_mode = &create<model::OptionButton>("Option_automatic_mode", Picture1);
+    Label_site = &create<model::Label>("Label_site");
+    Label_URL_program = &create<model::Label>("Label_URL_program");
+    Label_error_site = &create<model::Label>("Label_error_site");
+    Label_URL_Error = &create<model::Label>("Label_URL_Error");
+    Check_settings_opened = &create<model::CheckBox>("Check_settings_opened");
+    Timer_key = &create<model::Timer>("Timer_key");
+    Timer_sun = &create<model::Timer>("Timer_sun");
+    // The program's own timers, in no list of the settings file.
+    m_keyboardPoll = &create<model::Timer>("Timer_keyboard_poll");
+    m_startFallback = &create<model::Timer>("Timer_start_fallback");
 
     addControls({Check_settings_opened,
                  Option_automatic_mode,
@@ -144,14 +142,12 @@ MainForm::MainForm(Program& program) : toolkit::Form("Main_form"), m_program(pro
     Label_brightness->setCaption("Текущая яркость:");
     Slider_brightness->setRange(0, 200);
     Slider_brightness->setValue(100);
-    Slider_brightness->setSingleStep(1);
-    Slider_brightness->setPageStep(5);
+    Slider_brightness->setSteps(1, 5);
     Label_brightness_count->setCaption("100");
     Label_contrast->setCaption("Текущая контрастность:");
     Slider_contrast->setRange(0, 300);
     Slider_contrast->setValue(100);
-    Slider_contrast->setSingleStep(1);
-    Slider_contrast->setPageStep(5);
+    Slider_contrast->setSteps(1, 5);
     Label_contrast_count->setCaption("100");
     Command_defaults->setCaption("По умолчанию (ESC + D)");
     Check_settings_opened->setCaption("(настройки открывались)");
@@ -159,41 +155,37 @@ MainForm::MainForm(Program& program) : toolkit::Form("Main_form"), m_program(pro
     Check_autoload->setCaption("Автозапуск при загрузке");
     Check_enabled->setCaption("Программа включена");
     // Green while it takes input; greyed like the rest when the window is disabled.
-    Check_enabled->setStyleSheet("QCheckBox:enabled { color: rgb(0, 128, 0); }");
+    Check_enabled->setForeColor(kEnabledGreen);
     Check_site->setCaption("Посещать сайт автора при выходе");
     Check_site->setValue(1);
     Label_state_working->setCaption("Режим работы");
-    QFont bold = Label_state_working->font();
-    bold.setBold(true);
+    model::Font bold = Label_state_working->font();
+    bold.bold = true;
     Label_state_working->setFont(bold);
+    Picture1->setBorder(true);
     Option_manual_mode->setCaption("Ручной");
     Option_manual_mode->setValue(true);
     Option_automatic_mode->setCaption("Автоматический");
     Label_site->setCaption("Ссылка на страницу обновлений программы:");
     Label_error_site->setCaption("Ссылка на форму сообщения об ошибке:");
     for (auto* link : {Label_URL_program, Label_URL_Error}) {
-        link->setForeColor(palette().color(QPalette::Link));
-        link->setActsAsLink(true);
+        link->setLink(true);
     }
     Timer_key->setInterval(1);
     Timer_sun->setInterval(60000);
     Timer_sun->setEnabled(false);
+    m_keyboardPoll->setInterval(kKeyboardFallbackPoll);
+    m_keyboardPoll->setEnabled(false);
+    m_startFallback->setInterval(kRestOfStartFallback);
+    m_startFallback->setEnabled(false);
 
-    pmnuTray = new QMenu(this);
-    pmnuTray->setObjectName("pmnuTray");
-    TrayMenu_Command_morning = pmnuTray->addAction("Утро");
-    TrayMenu_Command_day = pmnuTray->addAction("День");
-    TrayMenu_Command_evening = pmnuTray->addAction("Вечер");
-    TrayMenu_Command_night = pmnuTray->addAction("Ночь");
-    TrayMenu_Command_settings = pmnuTray->addAction("Настройки");
-    TrayMenu_Command_exit = pmnuTray->addAction("Выход");
-    TrayMenu_Command_morning->setObjectName("TrayMenu_Command_morning");
-    TrayMenu_Command_day->setObjectName("TrayMenu_Command_day");
-    TrayMenu_Command_evening->setObjectName("TrayMenu_Command_evening");
-    TrayMenu_Command_night->setObjectName("TrayMenu_Command_night");
-    TrayMenu_Command_settings->setObjectName("TrayMenu_Command_settings");
-    TrayMenu_Command_exit->setObjectName("TrayMenu_Command_exit");
-    pmnuTray->setDefaultAction(TrayMenu_Command_exit);
+    TrayMenu_Command_morning = &pmnuTray.add("TrayMenu_Command_morning", "Утро");
+    TrayMenu_Command_day = &pmnuTray.add("TrayMenu_Command_day", "День");
+    TrayMenu_Command_evening = &pmnuTray.add("TrayMenu_Command_evening", "Вечер");
+    TrayMenu_Command_night = &pmnuTray.add("TrayMenu_Command_night", "Ночь");
+    TrayMenu_Command_settings = &pmnuTray.add("TrayMenu_Command_settings", "Настройки");
+    TrayMenu_Command_exit = &pmnuTray.add("TrayMenu_Command_exit", "Выход");
+    pmnuTray.setDefaultItem(pmnuTray.items().size() - 1);
 
     buildLayout();
     setKeyboardAccess();
@@ -201,16 +193,11 @@ MainForm::MainForm(Program& program) : toolkit::Form("Main_form"), m_program(pro
 }
 
 void MainForm::setKeyboardAccess() {
-    // Reading order: row by row, left to right; the panel's rows likewise.
-    toolkit::setFocusChain({Command_morning, Command_day, Command_evening, Command_night,
-                            Command_settings, Command_help, Command_about, Slider_brightness,
-                            Slider_contrast, Command_defaults, Check_autoload, Check_enabled,
-                            Option_manual_mode, Check_site, Option_automatic_mode,
-                            Label_URL_program, Label_URL_Error});
-    toolkit::labelledBy(*Slider_brightness, *Label_brightness);
-    toolkit::labelledBy(*Slider_contrast, *Label_contrast);
-    toolkit::nameAfter(*Label_URL_program, Label_site->caption());
-    toolkit::nameAfter(*Label_URL_Error, Label_error_site->caption());
+    // The tab order is the order the controls were made in.
+    Slider_brightness->setLabelledBy(Label_brightness);
+    Slider_contrast->setLabelledBy(Label_contrast);
+    Label_URL_program->setLabelledBy(Label_site);
+    Label_URL_Error->setLabelledBy(Label_error_site);
 }
 
 MainForm::~MainForm() = default;
@@ -221,107 +208,82 @@ void MainForm::Form_Initialize() {
 }
 
 void MainForm::buildLayout() {
-    auto* root = new QVBoxLayout(this);
-    root->setSizeConstraint(QLayout::SetFixedSize);
-
-    auto* periods = new QHBoxLayout;
-    for (auto* b : {Command_morning, Command_day, Command_evening, Command_night}) {
-        periods->addWidget(b);
-    }
-    root->addLayout(periods);
-
-    auto* windows = new QHBoxLayout;
-    for (auto* b : {Command_settings, Command_help, Command_about}) {
-        windows->addWidget(b);
-    }
-    root->addLayout(windows);
-
-    auto* sliders = new QGridLayout;
-    sliders->addWidget(Label_brightness, 0, 0);
-    sliders->addWidget(Slider_brightness, 0, 1);
-    sliders->addWidget(Label_brightness_count, 0, 2);
-    sliders->addWidget(Label_contrast, 1, 0);
-    sliders->addWidget(Slider_contrast, 1, 1);
-    sliders->addWidget(Label_contrast_count, 1, 2);
-    Slider_brightness->setMinimumWidth(220);
-    Slider_contrast->setMinimumWidth(220);
-    // Room for "300" so that the labels never change the window's width.
-    const int countWidth = Label_contrast_count->fontMetrics().horizontalAdvance("3000");
-    Label_brightness_count->setMinimumWidth(countWidth);
-    Label_contrast_count->setMinimumWidth(countWidth);
-    root->addLayout(sliders);
-    root->addWidget(Command_defaults);
-
-    Picture1->setFrameShape(QFrame::StyledPanel);
-    auto* panel = new QGridLayout(Picture1);
-    panel->addWidget(Check_autoload, 0, 0);
-    panel->addWidget(Label_state_working, 0, 1);
-    panel->addWidget(Check_enabled, 1, 0);
-    panel->addWidget(Option_manual_mode, 1, 1);
-    panel->addWidget(Check_site, 2, 0);
-    panel->addWidget(Option_automatic_mode, 2, 1);
-    root->addWidget(Picture1);
-
-    auto* links = new QGridLayout;
-    links->addWidget(Label_site, 0, 0);
-    links->addWidget(Label_URL_program, 0, 1);
-    links->addWidget(Label_error_site, 1, 0);
-    links->addWidget(Label_URL_Error, 1, 1);
-    root->addLayout(links);
+    setLayout({
+        {Command_morning, 0, 0, 1, 1, Align::Fill},
+        {Command_day, 0, 1, 1, 1, Align::Fill},
+        {Command_evening, 0, 2, 1, 1, Align::Fill},
+        {Command_night, 0, 3, 1, 1, Align::Fill},
+        {Command_settings, 1, 0, 1, 1, Align::Fill},
+        {Command_help, 1, 1, 1, 1, Align::Fill},
+        {Command_about, 1, 2, 1, 2, Align::Fill},
+        {Label_brightness, 2, 0},
+        Entry(Slider_brightness, 2, 1, 1, 2, Align::Fill).withMinWidth(220),
+        // Room for "300" so that the counts never change the window's width.
+        Entry(Label_brightness_count, 2, 3).withSample("3000"),
+        {Label_contrast, 3, 0},
+        Entry(Slider_contrast, 3, 1, 1, 2, Align::Fill).withMinWidth(220),
+        Entry(Label_contrast_count, 3, 3).withSample("3000"),
+        {Command_defaults, 4, 0, 1, 4, Align::Fill},
+        {Picture1, 5, 0, 1, 4, Align::Fill},
+        {Check_autoload, 0, 0},
+        {Label_state_working, 0, 1},
+        {Check_enabled, 1, 0},
+        {Option_manual_mode, 1, 1},
+        {Check_site, 2, 0},
+        {Option_automatic_mode, 2, 1},
+        {Label_site, 6, 0, 1, 2},
+        {Label_URL_program, 6, 2, 1, 2},
+        {Label_error_site, 7, 0, 1, 2},
+        {Label_URL_Error, 7, 2, 1, 2},
+    });
 }
 
 void MainForm::connectHandlers() {
-    connect(Check_enabled, &toolkit::CheckBox::Click, this, &MainForm::Check_enabled_Click);
-    connect(Option_manual_mode, &toolkit::OptionButton::Click, this,
-            &MainForm::Option_manual_mode_Click);
-    connect(Option_automatic_mode, &toolkit::OptionButton::Click, this,
-            &MainForm::Option_automatic_mode_Click);
-    connect(Command_morning, &toolkit::CommandButton::Click, this,
-            &MainForm::Command_morning_Click);
-    connect(Command_day, &toolkit::CommandButton::Click, this, &MainForm::Command_day_Click);
-    connect(Command_evening, &toolkit::CommandButton::Click, this,
-            &MainForm::Command_evening_Click);
-    connect(Command_night, &toolkit::CommandButton::Click, this, &MainForm::Command_night_Click);
-    connect(Slider_brightness, &toolkit::Slider::Scroll, this, &MainForm::Slider_brightness_Scroll);
-    connect(Slider_brightness, &toolkit::Slider::Change, this, &MainForm::Slider_brightness_Change);
-    connect(Slider_contrast, &toolkit::Slider::Scroll, this, &MainForm::Slider_contrast_Scroll);
-    connect(Slider_contrast, &toolkit::Slider::Change, this, &MainForm::Slider_contrast_Change);
-    connect(Command_defaults, &toolkit::CommandButton::Click, this,
-            &MainForm::Command_defaults_Click);
-    connect(Command_settings, &toolkit::CommandButton::Click, this,
-            &MainForm::Command_settings_Click);
-    connect(Command_help, &toolkit::CommandButton::Click, this, &MainForm::Command_help_Click);
-    connect(Command_about, &toolkit::CommandButton::Click, this, &MainForm::Command_about_Click);
-    connect(Label_URL_program, &toolkit::Label::Click, this, &MainForm::Label_URL_program_Click);
-    connect(Label_URL_Error, &toolkit::Label::Click, this, &MainForm::Label_URL_Error_Click);
-    connect(Check_autoload, &toolkit::CheckBox::Click, this, &MainForm::Check_autoload_Click);
-    connect(Timer_sun, &toolkit::Timer::Tick, this, &MainForm::Timer_sun_Timer);
-    connect(Timer_key, &toolkit::Timer::Tick, this, &MainForm::Timer_key_Timer);
+    Check_enabled->Click.connect([this] { Check_enabled_Click(); });
+    Option_manual_mode->Click.connect([this] { Option_manual_mode_Click(); });
+    Option_automatic_mode->Click.connect([this] { Option_automatic_mode_Click(); });
+    Command_morning->Click.connect([this] { Command_morning_Click(); });
+    Command_day->Click.connect([this] { Command_day_Click(); });
+    Command_evening->Click.connect([this] { Command_evening_Click(); });
+    Command_night->Click.connect([this] { Command_night_Click(); });
+    Slider_brightness->Scroll.connect([this] { Slider_brightness_Scroll(); });
+    Slider_brightness->Change.connect([this] { Slider_brightness_Change(); });
+    Slider_contrast->Scroll.connect([this] { Slider_contrast_Scroll(); });
+    Slider_contrast->Change.connect([this] { Slider_contrast_Change(); });
+    Command_defaults->Click.connect([this] { Command_defaults_Click(); });
+    Command_settings->Click.connect([this] { Command_settings_Click(); });
+    Command_help->Click.connect([this] { Command_help_Click(); });
+    Command_about->Click.connect([this] { Command_about_Click(); });
+    Label_URL_program->Click.connect([this] { Label_URL_program_Click(); });
+    Label_URL_Error->Click.connect([this] { Label_URL_Error_Click(); });
+    Check_autoload->Click.connect([this] { Check_autoload_Click(); });
+    Timer_sun->Tick.connect([this] { Timer_sun_Timer(); });
+    Timer_key->Tick.connect([this] { Timer_key_Timer(); });
+    m_keyboardPoll->Tick.connect([this] { onKeyboardReadable(); });
+    m_startFallback->Tick.connect([this] { finishStart(); });
 
-    connect(TrayMenu_Command_morning, &QAction::triggered, this, &MainForm::Command_morning_Click);
-    connect(TrayMenu_Command_day, &QAction::triggered, this, &MainForm::Command_day_Click);
-    connect(TrayMenu_Command_evening, &QAction::triggered, this, &MainForm::Command_evening_Click);
-    connect(TrayMenu_Command_night, &QAction::triggered, this, &MainForm::Command_night_Click);
-    connect(TrayMenu_Command_settings, &QAction::triggered, this,
-            &MainForm::Command_settings_Click);
-    connect(TrayMenu_Command_exit, &QAction::triggered, this,
-            &MainForm::TrayMenu_Command_exit_Click);
+    TrayMenu_Command_morning->Click.connect([this] { Command_morning_Click(); });
+    TrayMenu_Command_day->Click.connect([this] { Command_day_Click(); });
+    TrayMenu_Command_evening->Click.connect([this] { Command_evening_Click(); });
+    TrayMenu_Command_night->Click.connect([this] { Command_night_Click(); });
+    TrayMenu_Command_settings->Click.connect([this] { Command_settings_Click(); });
+    TrayMenu_Command_exit->Click.connect([this] { TrayMenu_Command_exit_Click(); });
 }
 
 // ---- Start and end ----
 
 void MainForm::Form_Load() {
-    m_tray = new TrayIcon(m_program.services.messages, this);
-    m_tray->setHWnd(this);
-    m_tray->setIcon(windowIcon());
-    m_tray->setToolTipText(QString::fromUtf8(kToolTip));
+    m_trayIcon = std::make_unique<TrayIcon>(m_program.services.tray, m_program.services.messages,
+                                            *this);
+    m_tray = m_trayIcon.get();
+    m_tray->setToolTipText(kToolTip);
     // The notifications arrive as this window's mouse moves.
-    connect(m_tray, &TrayIcon::mouseMove, this, [this](double x, double y) {
+    m_tray->MouseMove.connect([this](double x, double y) {
         if (m_tray) {
             m_tray->CallEvent(x, y);
         }
     });
-    connect(m_tray, &TrayIcon::OnIcon, this, &MainForm::cTray_OnIcon);
+    m_tray->OnIcon.connect([this](std::int16_t code) { cTray_OnIcon(code); });
     m_tray->Add();
 
     m_program.values.INI_Path = settingsPathFor(m_program.services.executablePath);
@@ -332,38 +294,39 @@ void MainForm::Form_Load() {
     }
 
     // Centred unless the settings file gives a position.
-    adjustSize();
     moveToCentre();
     Settings(m_program, kLoad, *this, 0);
 
     if (Check_enabled->value() == 0) {
         m_program.monitor.SetBrightAndCont(100, 100);
     }
-    Label_URL_program->setCaption(fromUtf8(m_program.values.URL_Program));
-    Label_URL_Error->setCaption(fromUtf8(m_program.values.URL_Error));
+    Label_URL_program->setCaption(m_program.values.URL_Program);
+    Label_URL_Error->setCaption(m_program.values.URL_Error);
 
     watchKeyboard();
 
-    std::error_code error;
-    if (!std::filesystem::exists(m_program.values.INI_Path, error)) {
+    if (!pathExists(m_program.values.INI_Path)) {
         // First start, or the user deleted the file to return to the
         // defaults: centred, at the size its captions now give it.
-        adjustSize();
         moveToCentre();
     }
     // The hidden windows are not needed for the first picture: they are
     // built right after it, before anything else is handled.
-    m_restOfStart = new toolkit::AfterFirstPaint(
-        *this, [this] { restOfStart(); }, kRestOfStartFallback, this);
+    afterFirstPaint([this] { finishStart(); });
+    m_startFallback->setEnabled(true);
     // A window the load step opened (the settings window, after a failed
     // enable check) stays in front of this one.
     showFromHidden();
 }
 
 void MainForm::finishStart() {
-    if (m_restOfStart) {
-        m_restOfStart->runNow();
+    if (m_start != Start::Pending) {
+        return;
     }
+    m_start = Start::Running;
+    m_startFallback->setEnabled(false);
+    restOfStart();
+    m_start = Start::Done;
 }
 
 void MainForm::restOfStart() {
@@ -375,18 +338,17 @@ void MainForm::restOfStart() {
     m_program.About_form.get();
     m_program.Choose_city_form.get();
 
-    std::error_code error;
-    if (!std::filesystem::exists(m_program.values.INI_Path, error)) {
+    if (!pathExists(m_program.values.INI_Path)) {
         Command_help_Click();
         // The help window stays in front of this one.
         showFromHidden();
         cTray_OnIcon(2);
     }
-    emit startFinished();
+    StartFinished.raise();
 }
 
 bool MainForm::startFinishing() const {
-    return m_restOfStart && m_restOfStart->running();
+    return m_start == Start::Running;
 }
 
 void MainForm::Form_Unload() {
@@ -400,17 +362,15 @@ void MainForm::Form_Unload() {
     m_program.Correct_form.unload();
     m_program.Settings_form.unload();
     if (m_tray) {
+        // The icon object stays until this window is destroyed: "Выход" runs
+        // inside the icon's own notification, which must return first.
         m_tray->Delete();
-        // Released from the event loop: "Выход" runs inside the icon's own
-        // notification, which must return first.
-        m_tray->deleteLater();
         m_tray = nullptr;
     }
     Timer_key->setEnabled(false);
     Timer_sun->setEnabled(false);
-    if (m_keyboardNotifier) {
-        m_keyboardNotifier->setEnabled(false);
-    }
+    m_keyboardPoll->setEnabled(false);
+    m_keyboardWatch.setEnabled(false);
     Command_defaults_Click();
     if (Check_site->value() == 1) {
         m_program.services.shell.open(m_program.values.URL_Site);
@@ -442,13 +402,11 @@ void MainForm::Check_enabled_Click() {
                             settings.Option_artificial_far->value() ||
                             settings.Option_artificial_off->value();
     const bool intensity =
-        !toolkit::ownEnabled(*settings.Intensity) || settings.Option_intensity_office->value() ||
+        !settings.Intensity->enabled() || settings.Option_intensity_office->value() ||
         settings.Option_intensity_chandelier->value() || settings.Option_intensity_lamp->value();
     const bool monitor =
         settings.Option_monitor_lcd->value() || settings.Option_monitor_crt->value();
-    const bool values =
-        !isPlaceholder(settings.Combo_monitor_brightness_candel->text(), "Яркость") &&
-        !isPlaceholder(settings.Combo_monitor_contrast_candel->text(), "Контрастность");
+    const bool values = settings.monitorGiven();
     if (!(natural && artificial && intensity && monitor && values)) {
         m_program.message(kIncompleteSettings);
         // Unticking runs this handler again, which gives the modes back, resets
@@ -523,14 +481,14 @@ void MainForm::Command_night_Click() {
 void MainForm::Timer_sun_Timer() {
     SettingsForm& settings = m_program.Settings_form.get();
     const LocalDateTime now = m_program.services.clock.now();
-    const DaySchedule day = daySchedule(
-        settings.Text_width->text().toStdString(), settings.Text_longitude->text().toStdString(),
-        settings.Text_time_zone->text().toStdString(), now.year, now.month, now.day);
+    const DaySchedule day =
+        daySchedule(settings.Text_width->text(), settings.Text_longitude->text(),
+                    settings.Text_time_zone->text(), now.year, now.month, now.day);
     for (const Failure& failure : day.failures) {
         m_program.report(failure);
     }
-    Command_morning->setCaption(fromUtf8(day.morningCaption));
-    Command_evening->setCaption(fromUtf8(day.eveningCaption));
+    Command_morning->setCaption(day.morningCaption);
+    Command_evening->setCaption(day.eveningCaption);
     if (Option_automatic_mode->value()) {
         // The clock is read again: a message box above may have waited.
         const std::int16_t code =
@@ -541,8 +499,8 @@ void MainForm::Timer_sun_Timer() {
 
 void MainForm::Change_Lights(const std::int16_t& code) {
     SettingsForm& settings = m_program.Settings_form.get();
-    toolkit::Slider* brightness = nullptr;
-    toolkit::Slider* contrast = nullptr;
+    model::Slider* brightness = nullptr;
+    model::Slider* contrast = nullptr;
     if (code == kPeriodMorning || code == kPeriodEqual) {
         brightness = settings.Slider_morning_brightness;
         contrast = settings.Slider_morning_contrast;
@@ -566,25 +524,27 @@ void MainForm::Change_Lights(const std::int16_t& code) {
 // ---- Manual sliders and the default button ----
 
 void MainForm::Slider_brightness_Scroll() {
-    Label_brightness_count->setCaption(QString::number(Slider_brightness->value()));
-    if (isVisible() && Option_manual_mode->value() && Check_enabled->value() == 1) {
+    Label_brightness_count->setCaption(std::to_string(Slider_brightness->value()));
+    if (visible() && Option_manual_mode->value() && Check_enabled->value() == 1) {
         m_program.monitor.SetBrightAndCont(valueOf(*Slider_brightness), valueOf(*Slider_contrast));
     }
 }
 
 void MainForm::Slider_contrast_Scroll() {
-    Label_contrast_count->setCaption(QString::number(Slider_contrast->value()));
-    if (isVisible() && Option_manual_mode->value() && Check_enabled->value() == 1) {
+    Label_contrast_count->setCaption(std::to_string(Slider_contrast->value()));
+    if (visible() && Option_manual_mode->value() && Check_enabled->value() == 1) {
         m_program.monitor.SetBrightAndCont(valueOf(*Slider_brightness), valueOf(*Slider_contrast));
     }
 }
 
 void MainForm::Slider_brightness_Change() {
-    Slider_Change(m_program, *Slider_brightness, *Label_brightness_count, *Slider_contrast);
+    Slider_Change(m_program, {SliderWindow::Main, SliderQuantity::Brightness}, *Slider_brightness,
+                  *Label_brightness_count, *Slider_contrast);
 }
 
 void MainForm::Slider_contrast_Change() {
-    Slider_Change(m_program, *Slider_contrast, *Label_contrast_count, *Slider_brightness);
+    Slider_Change(m_program, {SliderWindow::Main, SliderQuantity::Contrast}, *Slider_contrast,
+                  *Label_contrast_count, *Slider_brightness);
 }
 
 void MainForm::Command_defaults_Click() {
@@ -596,12 +556,10 @@ void MainForm::Command_defaults_Click() {
 // ---- The other windows ----
 
 void MainForm::Command_settings_Click() {
-    setEnabled(false);
     SettingsForm& settings = m_program.Settings_form.get();
-    settings.moveToCentre(this);
-    settings.showOver(*this);
+    openOver(settings, *this);
     settings.Timer_correct_candel->setEnabled(true);
-    if (settings.isVisible() && Check_settings_opened->value() == 0) {
+    if (settings.visible() && Check_settings_opened->value() == 0) {
         m_program.message(kFirstSettings);
     }
     settings.Combo_monitor_brightness_candel->setTag(
@@ -611,17 +569,11 @@ void MainForm::Command_settings_Click() {
 }
 
 void MainForm::Command_help_Click() {
-    setEnabled(false);
-    HelpForm& help = m_program.Help_form.get();
-    help.moveToCentre(this);
-    help.showOver(*this);
+    openOver(m_program.Help_form.get(), *this);
 }
 
 void MainForm::Command_about_Click() {
-    setEnabled(false);
-    AboutForm& about = m_program.About_form.get();
-    about.moveToCentre(this);
-    about.showOver(*this);
+    openOver(m_program.About_form.get(), *this);
 }
 
 void MainForm::Label_URL_program_Click() {
@@ -650,7 +602,7 @@ void MainForm::cTray_OnIcon(std::int16_t code) {
     if (code == 2) {
         // A minimised window has no other way back (no task-bar button): it
         // counts as hidden.
-        if (!isVisible() || isMinimized()) {
+        if (!visible() || minimized()) {
             showFromHidden();
             return;
         }
@@ -658,9 +610,9 @@ void MainForm::cTray_OnIcon(std::int16_t code) {
         return;
     }
     if (code == 5) {
-        if (isEnabled()) {
+        if (enabled()) {
             if (m_tray) {
-                m_tray->CallPopupMenu(this, pmnuTray, 2, std::nullopt, TrayMenu_Command_exit);
+                m_tray->CallPopupMenu(pmnuTray, 2, std::nullopt, TrayMenu_Command_exit);
             }
             return;
         }
@@ -669,7 +621,7 @@ void MainForm::cTray_OnIcon(std::int16_t code) {
 }
 
 void MainForm::bringBack() {
-    if (!isVisible() || isMinimized() || isEnabled()) {
+    if (!visible() || minimized() || enabled()) {
         showFromHidden();
         return;
     }
@@ -677,11 +629,11 @@ void MainForm::bringBack() {
 }
 
 bool MainForm::secondaryWindowShown() const {
-    for (toolkit::Form* form : std::initializer_list<toolkit::Form*>{
+    for (const model::Form* form : std::initializer_list<const model::Form*>{
              m_program.About_form.existing(), m_program.Choose_city_form.existing(),
              m_program.Correct_form.existing(), m_program.Help_form.existing(),
              m_program.Settings_form.existing()}) {
-        if (form && form->isVisible()) {
+        if (form && form->visible()) {
             return true;
         }
     }
@@ -689,25 +641,24 @@ bool MainForm::secondaryWindowShown() const {
 }
 
 void MainForm::showFromHidden() {
-    if (isEnabled() || !secondaryWindowShown()) {
-        showNormal();
+    if (enabled() || !secondaryWindowShown()) {
+        show();
         activate();
         return;
     }
-    // Disabled behind an open window: shown behind it, without the focus.
-    setAttribute(Qt::WA_ShowWithoutActivating, true);
-    showNormal();
-    setAttribute(Qt::WA_ShowWithoutActivating, false);
+    // Disabled behind an open window: shown behind it (a disabled window
+    // takes no activation), without the focus.
+    show();
     focusSequence();
 }
 
 void MainForm::focusSequence() {
-    auto shown = [](toolkit::Form* form) { return form && form->isVisible(); };
-    toolkit::Form* about = m_program.About_form.existing();
-    toolkit::Form* city = m_program.Choose_city_form.existing();
-    toolkit::Form* correct = m_program.Correct_form.existing();
-    toolkit::Form* help = m_program.Help_form.existing();
-    toolkit::Form* settings = m_program.Settings_form.existing();
+    auto shown = [](model::Form* form) { return form && form->visible(); };
+    model::Form* about = m_program.About_form.existing();
+    model::Form* city = m_program.Choose_city_form.existing();
+    model::Form* correct = m_program.Correct_form.existing();
+    model::Form* help = m_program.Help_form.existing();
+    model::Form* settings = m_program.Settings_form.existing();
     if (shown(about)) {
         about->activate();
     }
@@ -734,25 +685,16 @@ void MainForm::watchKeyboard() {
     Keyboard& keyboard = m_program.services.keyboard;
     // Timer_key ticks only while Escape is down: an idle program does no work.
     Timer_key->setEnabled(keyboard.escapeDown());
-    const int fd = keyboard.fileDescriptor();
-    if (fd >= 0) {
-        m_keyboardNotifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
-        connect(m_keyboardNotifier, &QSocketNotifier::activated, this,
-                &MainForm::onKeyboardReadable);
-    }
-    if (!keyboard.eventDriven()) {
-        auto* poll = new QTimer(this);
-        poll->setInterval(kKeyboardFallbackPoll);
-        connect(poll, &QTimer::timeout, this, &MainForm::onKeyboardReadable);
-        poll->start();
-    }
+    m_keyboardWatch = m_program.toolkit.watch(keyboard.fileDescriptor(),
+                                              [this] { onKeyboardReadable(); });
+    m_keyboardPoll->setEnabled(!keyboard.eventDriven());
 }
 
 void MainForm::onKeyboardReadable() {
     Keyboard& keyboard = m_program.services.keyboard;
     const bool escape = keyboard.processEvents();
-    if (keyboard.fileDescriptor() < 0 && m_keyboardNotifier) {
-        m_keyboardNotifier->setEnabled(false);
+    if (keyboard.fileDescriptor() < 0) {
+        m_keyboardWatch.setEnabled(false);
     }
     if (escape && !isUnloaded()) {
         Timer_key->setEnabled(true);

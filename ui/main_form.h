@@ -147,9 +147,20 @@ private:
     // The action of finishStart.
     void restOfStart();
 
+    enum class Start { Pending, Running, Done };
+
     Program& m_program;
-    TrayIcon* m_tray = nullptr; // a child of this window
+    // The icon lives as long as this window: "Выход" unloads the window from
+    // inside the icon's own notification, which must return first.
+    std::unique_ptr<TrayIcon> m_trayIcon;
+    TrayIcon* m_tray = nullptr; // m_trayIcon while the window is loaded
     toolkit::model::Toolkit::Watch m_keyboardWatch;
+    // Where the keyboard cannot tell of key changes, it is asked this often.
+    toolkit::model::Timer* m_keyboardPoll = nullptr;
+    // When the window has not been painted by then, the rest of the start
+    // runs anyway.
+    toolkit::model::Timer* m_startFallback = nullptr;
+    Start m_start = Start::Pending;
     bool m_hotkeyMessageOpen = false; // the hotkey's own message box is showing
 };
 

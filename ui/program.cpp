@@ -9,8 +9,8 @@
 
 namespace glazolad::ui {
 
-Program::Program(Services& services_, ProgramValues values_)
-    : services(services_), values(std::move(values_)),
+Program::Program(toolkit::model::Toolkit& toolkit_, Services& services_, ProgramValues values_)
+    : toolkit(toolkit_), services(services_), values(std::move(values_)),
       monitor(services_.display, services_.speaker, services_.messages),
       Main_form([this] { return std::make_unique<MainForm>(*this); }),
       Settings_form([this] { return std::make_unique<SettingsForm>(*this); }),

@@ -1,26 +1,24 @@
 #include "ui/slider_functions.h"
 
 #include "engine/period_values.h"
-#include "toolkit/widgets/buttons.h"
-#include "toolkit/widgets/combo_box.h"
-#include "toolkit/widgets/label_frame.h"
-#include "toolkit/widgets/slider.h"
-#include "toolkit/widgets/text_box.h"
+#include "toolkit/model/buttons.h"
+#include "toolkit/model/label_frame.h"
+#include "toolkit/model/slider.h"
+#include "toolkit/model/text_box.h"
 #include "ui/correct_form.h"
 #include "ui/main_form.h"
 #include "ui/program.h"
 #include "ui/settings_form.h"
 
-#include <QApplication>
-
 #include <array>
+#include <string>
 
 namespace glazolad::ui {
 
 namespace {
 
-std::string textOf(const toolkit::TextBox* box) {
-    return box->text().toStdString();
+std::string textOf(const toolkit::model::TextBox* box) {
+    return box->text();
 }
 
 PeriodInputs readInputs(SettingsForm& s, CorrectForm& c) {
@@ -53,8 +51,8 @@ PeriodInputs readInputs(SettingsForm& s, CorrectForm& c) {
     } else if (s.Option_monitor_crt->value()) {
         in.monitor = MonitorType::Crt;
     }
-    in.rated_brightness = s.Combo_monitor_brightness_candel->text().toStdString();
-    in.rated_contrast = s.Combo_monitor_contrast_candel->text().toStdString();
+    in.rated_brightness = s.Combo_monitor_brightness_candel->text();
+    in.rated_contrast = s.Combo_monitor_contrast_candel->text();
 
     CorrectionTexts& t = in.corrections;
     t.brightness_natural_close = textOf(c.Text_brightness_natural_close);
@@ -81,10 +79,6 @@ PeriodInputs readInputs(SettingsForm& s, CorrectForm& c) {
     return in;
 }
 
-bool nameContains(const toolkit::Slider& slider, const char* part) {
-    return slider.objectName().contains(QLatin1String(part), Qt::CaseInsensitive);
-}
-
 } // namespace
 
 void Change_Sliders(Program& program) {
@@ -93,12 +87,12 @@ void Change_Sliders(Program& program) {
     const auto derived = derivePeriodPositions(readInputs(settings, correct));
 
     // The order in which the sliders are set, as PeriodSlider numbers them.
-    const std::array<toolkit::Slider*, kPeriodSliderCount> sliders = {
+    const std::array<toolkit::model::Slider*, kPeriodSliderCount> sliders = {
         settings.Slider_morning_brightness, settings.Slider_day_brightness,
         settings.Slider_evening_brightness, settings.Slider_night_brightness,
         settings.Slider_morning_contrast,   settings.Slider_day_contrast,
         settings.Slider_evening_contrast,   settings.Slider_night_contrast};
-    const std::array<toolkit::Label*, kPeriodSliderCount> labels = {
+    const std::array<toolkit::model::Label*, kPeriodSliderCount> labels = {
         settings.Label_morning_brightness_count, settings.Label_day_brightness_count,
         settings.Label_evening_brightness_count, settings.Label_night_brightness_count,
         settings.Label_morning_contrast_count,   settings.Label_day_contrast_count,
@@ -113,48 +107,39 @@ void Change_Sliders(Program& program) {
         return;
     }
     for (std::size_t i = 0; i < kPeriodSliderCount; ++i) {
-        labels[i]->setCaption(QString::number(sliders[i]->value()));
+        labels[i]->setCaption(std::to_string(sliders[i]->value()));
     }
 }
 
-void Slider_Change(Program& program, toolkit::Slider& slider, toolkit::Label& countLabel,
-                   toolkit::Slider& other) {
-    countLabel.setCaption(QString::number(slider.value()));
-    const QWidget* focus = QApplication::focusWidget();
-    if (!focus) {
+void Slider_Change(Program& program, SliderRole role, toolkit::model::Slider& slider,
+                   toolkit::model::Label& countLabel, toolkit::model::Slider& other) {
+    countLabel.setCaption(std::to_string(slider.value()));
+    // Only a move by the user of this very slider goes to the screen: the
+    // slider has the keyboard focus of the active window.
+    if (program.toolkit.focusedControl() != &slider || !slider.form().visible()) {
         return;
     }
-    // Only a move by the user of this very slider goes to the screen.
-    const auto* window = qobject_cast<const toolkit::Form*>(slider.window());
-    if (!window) {
-        program.report(Failure::make("Slider_Change", ErrorNumber::InvalidArgument, 3));
-        return;
-    }
-    if (focus->objectName() != slider.objectName() || !window->isVisible()) {
-        return;
-    }
-    const bool brightness = nameContains(slider, "brightness");
-    const bool contrast = !brightness && nameContains(slider, "contrast");
-    if (!brightness && !contrast) {
-        return;
-    }
-    const auto pair = brightness ? std::make_pair(slider.value(), other.value())
-                                 : std::make_pair(other.value(), slider.value());
-    const auto b = static_cast<std::int16_t>(pair.first);
-    const auto c = static_cast<std::int16_t>(pair.second);
-    if (window->objectName() == "Settings_form") {
+    const bool brightness = role.quantity == SliderQuantity::Brightness;
+    const auto b = static_cast<std::int16_t>(brightness ? slider.value() : other.value());
+    const auto c = static_cast<std::int16_t>(brightness ? other.value() : slider.value());
+    switch (role.window) {
+    case SliderWindow::Settings: {
         // A preview: the settings window's poll puts the neutral ramp back
         // once the mouse button is released.
-        auto* settings = static_cast<SettingsForm*>(const_cast<toolkit::Form*>(window));
-        (brightness ? settings->Text_brightness : settings->Text_contrast)
-            ->setTag(QString::number(slider.value()));
+        SettingsForm& settings = program.Settings_form.get();
+        (brightness ? settings.Text_brightness : settings.Text_contrast)
+            ->setTag(std::to_string(slider.value()));
         program.monitor.SetBrightAndCont(b, c);
-    } else if (window->objectName() == "Main_form") {
-        const auto* main = static_cast<const MainForm*>(window);
-        if (main->isVisible() && main->Option_manual_mode->value() &&
-            main->Check_enabled->value() == 1) {
+        break;
+    }
+    case SliderWindow::Main: {
+        const MainForm& main = program.Main_form.get();
+        if (main.visible() && main.Option_manual_mode->value() &&
+            main.Check_enabled->value() == 1) {
             program.monitor.SetBrightAndCont(b, c);
         }
+        break;
+    }
     }
 }
 

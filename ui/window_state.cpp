@@ -1,19 +1,18 @@
 #include "ui/window_state.h"
 
+#include "core/file_access.h"
 #include "core/settings_location.h"
 #include "store/contrast_ageing.h"
 #include "store/ini_file.h"
 #include "store/window_state.h"
-#include "toolkit/widgets/buttons.h"
-#include "toolkit/widgets/combo_box.h"
-#include "toolkit/widgets/form.h"
-#include "toolkit/widgets/slider.h"
-#include "toolkit/widgets/text_box.h"
+#include "toolkit/model/buttons.h"
+#include "toolkit/model/form.h"
+#include "toolkit/model/slider.h"
+#include "toolkit/model/text_box.h"
 #include "ui/main_form.h"
 #include "ui/program.h"
 #include "ui/settings_form.h"
 
-#include <filesystem>
 #include <vector>
 
 namespace glazolad::ui {
@@ -39,30 +38,28 @@ struct Walk {
     std::string section;
 
     std::string read(const std::string& key) const { return ReadIni(file, section, key); }
-    std::string keyOf(const toolkit::Control& control) const {
-        return section + "_" + control.name().toStdString();
+    std::string keyOf(const toolkit::model::Control& control) const {
+        return section + "_" + control.name();
     }
 };
 
 // One pass over the window's controls; false when a stored value did not fit
 // its control (the message has been shown and the pass ends there).
-bool loadPass(Walk& walk, toolkit::Form& window, bool slidersOnly) {
-    for (toolkit::Control* control : window.controls()) {
+bool loadPass(Walk& walk, toolkit::model::Form& window, bool slidersOnly) {
+    for (toolkit::model::Control* control : window.controls()) {
         const std::string key = walk.keyOf(*control);
         switch (control->kind()) {
-        case toolkit::ControlKind::TextBox:
+        case toolkit::model::ControlKind::TextBox:
             if (!slidersOnly) {
-                static_cast<toolkit::TextBox*>(control)->setText(
-                    QString::fromStdString(walk.read(key)));
+                static_cast<toolkit::model::TextBox*>(control)->setText(walk.read(key));
             }
             break;
-        case toolkit::ControlKind::ComboBox:
+        case toolkit::model::ControlKind::ComboBox:
             if (!slidersOnly) {
-                static_cast<toolkit::ComboBox*>(control)->setText(
-                    QString::fromStdString(walk.read(key)));
+                static_cast<toolkit::model::ComboBox*>(control)->setText(walk.read(key));
             }
             break;
-        case toolkit::ControlKind::OptionButton: {
+        case toolkit::model::ControlKind::OptionButton: {
             if (slidersOnly) {
                 break;
             }
@@ -71,10 +68,10 @@ bool loadPass(Walk& walk, toolkit::Form& window, bool slidersOnly) {
                 walk.program.report(*value.failure);
                 return false;
             }
-            static_cast<toolkit::OptionButton*>(control)->setValue(value.value);
+            static_cast<toolkit::model::OptionButton*>(control)->setValue(value.value);
             break;
         }
-        case toolkit::ControlKind::CheckBox: {
+        case toolkit::model::ControlKind::CheckBox: {
             // The enable switch comes last, once the rest of its window holds
             // its stored state.
             if (slidersOnly || control->name() == "Check_enabled") {
@@ -85,16 +82,16 @@ bool loadPass(Walk& walk, toolkit::Form& window, bool slidersOnly) {
                 walk.program.report(*value.failure);
                 return false;
             }
-            static_cast<toolkit::CheckBox*>(control)->setValue(value.value);
+            static_cast<toolkit::model::CheckBox*>(control)->setValue(value.value);
             break;
         }
-        case toolkit::ControlKind::Slider: {
+        case toolkit::model::ControlKind::Slider: {
             const auto value = sliderFromStored(walk.read(key), kLineSlider);
             if (!value.ok()) {
                 walk.program.report(*value.failure);
                 return false;
             }
-            static_cast<toolkit::Slider*>(control)->setValue(value.value);
+            static_cast<toolkit::model::Slider*>(control)->setValue(value.value);
             break;
         }
         default:
@@ -148,8 +145,8 @@ void ageingStep(Program& program, const std::string& file, bool firstPass) {
     }
     const LocalDateTime now = program.services.clock.now();
     const auto aged = ageContrast(date, CalendarDate{now.year, now.month, now.day},
-                                  settings.Text_persent->text().toStdString(),
-                                  settings.Text_contrast->text().toStdString(), true);
+                                  settings.Text_persent->text(), settings.Text_contrast->text(),
+                                  true);
     if (!aged.ok()) {
         Failure failure = *aged.failure;
         failure.line = failure.line == kAgeingLineMonths ? kLineAgeingDate : kLineAgeingRaise;
@@ -158,18 +155,17 @@ void ageingStep(Program& program, const std::string& file, bool firstPass) {
     }
     if (aged.value.newDate) {
         // Its Change handler holds the field to its range and recomputes.
-        settings.Text_contrast->setText(QString::fromStdString(aged.value.contrast));
+        settings.Text_contrast->setText(aged.value.contrast);
         WriteIni(file, kProgramSection, "Monitor_Up_Date", *aged.value.newDate);
     }
 }
 
-void load(Program& program, toolkit::Form& window, bool slidersOnly) {
+void load(Program& program, toolkit::model::Form& window, bool slidersOnly) {
     const std::string& file = program.values.INI_Path;
-    std::error_code error;
-    if (file.empty() || !std::filesystem::exists(file, error)) {
+    if (file.empty() || !pathExists(file)) {
         return;
     }
-    Walk walk{program, file, window.objectName().toStdString()};
+    Walk walk{program, file, window.name()};
     const bool passed = loadPass(walk, window, slidersOnly);
     if (!slidersOnly) {
         if (!passed) {
@@ -181,39 +177,41 @@ void load(Program& program, toolkit::Form& window, bool slidersOnly) {
     } else if (!passed) {
         return; // a stop in the second pass ends only the second pass
     }
-    if (window.objectName() == "Main_form") {
-        mainWindowStep(program, static_cast<MainForm&>(window), file);
+    if (MainForm* main = program.Main_form.existing(); main == &window) {
+        mainWindowStep(program, *main, file);
     }
     ageingStep(program, file, !slidersOnly);
 }
 
-void save(Program& program, toolkit::Form& window) {
+void save(Program& program, toolkit::model::Form& window) {
     const std::string& file = program.values.INI_Path;
     if (file.empty()) {
         return;
     }
-    std::error_code error;
-    std::filesystem::create_directories(folderOf(file), error);
-    Walk walk{program, file, window.objectName().toStdString()};
+    // A folder that cannot be made shows in the write that follows.
+    if (const std::string folder = folderOf(file); !folder.empty()) {
+        createFolders(folder);
+    }
+    Walk walk{program, file, window.name()};
     // Every key of the window is set in one replacement of the file.
     std::vector<IniEntry> entries;
-    for (toolkit::Control* control : window.controls()) {
+    for (toolkit::model::Control* control : window.controls()) {
         std::string value;
         switch (control->kind()) {
-        case toolkit::ControlKind::TextBox:
-            value = static_cast<toolkit::TextBox*>(control)->text().toStdString();
+        case toolkit::model::ControlKind::TextBox:
+            value = static_cast<toolkit::model::TextBox*>(control)->text();
             break;
-        case toolkit::ControlKind::ComboBox:
-            value = static_cast<toolkit::ComboBox*>(control)->text().toStdString();
+        case toolkit::model::ControlKind::ComboBox:
+            value = static_cast<toolkit::model::ComboBox*>(control)->text();
             break;
-        case toolkit::ControlKind::OptionButton:
-            value = storedOption(static_cast<toolkit::OptionButton*>(control)->value());
+        case toolkit::model::ControlKind::OptionButton:
+            value = storedOption(static_cast<toolkit::model::OptionButton*>(control)->value());
             break;
-        case toolkit::ControlKind::CheckBox:
-            value = storedCheck(static_cast<toolkit::CheckBox*>(control)->value());
+        case toolkit::model::ControlKind::CheckBox:
+            value = storedCheck(static_cast<toolkit::model::CheckBox*>(control)->value());
             break;
-        case toolkit::ControlKind::Slider:
-            value = storedSlider(static_cast<toolkit::Slider*>(control)->value());
+        case toolkit::model::ControlKind::Slider:
+            value = storedSlider(static_cast<toolkit::model::Slider*>(control)->value());
             break;
         default:
             continue;
@@ -229,7 +227,7 @@ void save(Program& program, toolkit::Form& window) {
 
 } // namespace
 
-void Settings(Program& program, std::int16_t direction, toolkit::Form& window,
+void Settings(Program& program, std::int16_t direction, toolkit::model::Form& window,
               std::int16_t slidersOnly) {
     if (direction == kLoad) {
         load(program, window, slidersOnly != 0);

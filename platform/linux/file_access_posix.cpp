@@ -111,6 +111,33 @@ int openLockedTemporary(const std::string& temporary) {
 
 } // namespace
 
+bool pathExists(const std::string& path) {
+    struct stat status {};
+    return !path.empty() && ::stat(path.c_str(), &status) == 0;
+}
+
+bool createFolders(const std::string& path) {
+    if (path.empty()) {
+        return false;
+    }
+    auto isFolder = [](const std::string& p) {
+        struct stat status {};
+        return ::stat(p.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+    };
+    // Each folder from the top down; what cannot be made is passed over:
+    // the folder asked for decides.
+    for (std::size_t at = path.find('/', 1); at != std::string::npos; at = path.find('/', at + 1)) {
+        const std::string part = path.substr(0, at);
+        if (!isFolder(part)) {
+            ::mkdir(part.c_str(), 0777);
+        }
+    }
+    if (!isFolder(path)) {
+        ::mkdir(path.c_str(), 0777);
+    }
+    return isFolder(path);
+}
+
 std::string folderOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);

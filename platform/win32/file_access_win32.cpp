@@ -199,6 +199,35 @@ FileReplace replaceFileAtomically(const std::string& path, std::string_view byte
     return FileReplace::Failed;
 }
 
+bool pathExists(const std::string& path) {
+    const auto wide = widen(path);
+    return wide && !wide->empty() && ::GetFileAttributesW(wide->c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool createFolders(const std::string& path) {
+    const auto wide = widen(path);
+    if (!wide || wide->empty()) {
+        return false;
+    }
+    auto isFolder = [](const std::wstring& p) {
+        const DWORD attributes = ::GetFileAttributesW(p.c_str());
+        return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    };
+    // Each folder from the top down. What cannot be made is passed over (a
+    // drive, a share's server): the folder asked for decides.
+    for (std::size_t at = wide->find_first_of(L"\\/", 1); at != std::wstring::npos;
+         at = wide->find_first_of(L"\\/", at + 1)) {
+        const std::wstring part = wide->substr(0, at);
+        if (!isFolder(part)) {
+            ::CreateDirectoryW(part.c_str(), nullptr);
+        }
+    }
+    if (!isFolder(*wide)) {
+        ::CreateDirectoryW(wide->c_str(), nullptr);
+    }
+    return isFolder(*wide);
+}
+
 std::string folderOf(const std::string& path) {
     const auto separator = path.find_last_of("\\/");
     return separator == std::string::npos ? std::string() : path.substr(0, separator + 1);

@@ -48,6 +48,32 @@ TEST(FolderOf, IsEverythingUpToTheLastSeparator) {
     }
 }
 
+TEST(PathExists, AFileAFolderOrALinksTargetAndNothingElse) {
+    TempFolder folder;
+    writeBytes(folder.file("Settings.ini"), "[Main_form]\n");
+    ASSERT_EQ(::symlink(folder.file("Settings.ini").c_str(), folder.file("link").c_str()), 0);
+    ASSERT_EQ(::symlink(folder.file("gone").c_str(), folder.file("dangling").c_str()), 0);
+    EXPECT_TRUE(pathExists(folder.file("Settings.ini")));
+    EXPECT_TRUE(pathExists(folder.path().string()));
+    EXPECT_TRUE(pathExists(folder.file("link")));
+    EXPECT_FALSE(pathExists(folder.file("dangling")));
+    EXPECT_FALSE(pathExists(folder.file("missing")));
+    EXPECT_FALSE(pathExists(folder.file("missing/deeper")));
+    EXPECT_FALSE(pathExists(""));
+}
+
+TEST(CreateFolders, MakesTheMissingFoldersAndRefusesWhereAFileIs) {
+    TempFolder folder;
+    const std::string deep = folder.file("a/b//c/");
+    EXPECT_TRUE(createFolders(deep));
+    EXPECT_TRUE(fs::is_directory(folder.file("a/b/c")));
+    EXPECT_TRUE(createFolders(deep)); // there already
+    writeBytes(folder.file("file"), "x");
+    EXPECT_FALSE(createFolders(folder.file("file")));
+    EXPECT_FALSE(createFolders(folder.file("file/below")));
+    EXPECT_FALSE(createFolders(""));
+}
+
 TEST(ReadWholeFile, GivesTheBytesOrSaysWhyNot) {
     TempFolder folder;
     const std::string file = folder.file("f");

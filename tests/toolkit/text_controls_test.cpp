@@ -1,6 +1,6 @@
 #include "toolkit/widgets/buttons.h"
 #include "toolkit/widgets/combo_box.h"
-#include "toolkit/widgets/cursor_blink.h"
+#include "toolkit/qt/cursor_blink.h"
 #include "toolkit/widgets/text_box.h"
 
 #include "widget_helpers.h"
@@ -281,7 +281,7 @@ TEST(CursorBlinkTimeout, CursorsStopBlinkingAfterTheTimeoutAndInputMakesThemBlin
     {
         ComboWindow w;
         ASSERT_TRUE(showActive(w.window));
-        CursorBlinkTimeout timeout(10000);
+        qt::CursorBlinkTimeout timeout(10000);
         EXPECT_TRUE(timeout.blinking());
         timeout.stopBlinking(); // the timeout's end
         EXPECT_FALSE(timeout.blinking());
@@ -316,7 +316,7 @@ TEST(CursorBlinkTimeout, CursorsStopBlinkingAfterTheTimeoutAndInputMakesThemBlin
     QApplication::setCursorFlashTime(0);
     {
         ComboWindow w;
-        CursorBlinkTimeout timeout(10000);
+        qt::CursorBlinkTimeout timeout(10000);
         QTest::keyClick(&w.text, Qt::Key_End);
         EXPECT_FALSE(timeout.blinking());
     }

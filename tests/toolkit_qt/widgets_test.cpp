@@ -613,16 +613,61 @@ TEST(Label, ClickNeedsPressAndReleaseOnTheLabelAndMarkupIsShownAsWritten) {
     EXPECT_EQ(q->cursor().shape(), Qt::PointingHandCursor);
 }
 
-TEST(CommandButton, ReturnPressesNoButtonThatMerelyHasTheFocus) {
+TEST(Label, ALinkTakesTheFocusAndOpensByKeyboardAPlainLabelTakesNone) {
+    QtWindow w;
+    auto& link = w.make<Label>("Label_URL_program");
+    auto& plain = w.make<Label>("Label_site");
+    auto& button = w.make<CommandButton>("Command_defaults");
+    link.setCaption("https://glazolad.example/download/");
+    plain.setCaption("Ссылка на страницу обновлений программы:");
+    button.setCaption("По умолчанию (ESC + D)");
+    link.setLink(true);
+    ASSERT_TRUE(w.show({{&button, 0, 0}, {&plain, 1, 0}, {&link, 1, 1}}));
+    EXPECT_EQ(widget(plain)->focusPolicy(), Qt::NoFocus);
+    EXPECT_FALSE(plain.setFocus());
+    EXPECT_TRUE(widget(link)->focusPolicy() & Qt::TabFocus);
+    // Tab reaches the link after the button.
+    ASSERT_TRUE(button.setFocus());
+    QTest::keyClick(widget(button), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), widget(link));
+    EXPECT_EQ(w.form->focused(), &link);
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Space, Qt::Key_Enter}) {
+        QTest::keyClick(widget(link), key,
+                        key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        EXPECT_EQ(w.take(), (Events{"Label_URL_program.Click"})) << QTest::toString(key);
+    }
+    QTest::keyClick(widget(link), Qt::Key_X);
+    QTest::keyClick(widget(link), Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(w.take(), Events{});
+}
+
+TEST(CommandButton, ReturnEnterAndSpacePressOnlyTheButtonWithTheFocus) {
     QtWindow w;
     auto& button = w.make<CommandButton>("Command_defaults");
+    auto& other = w.make<CommandButton>("Command_help");
+    auto& text = w.make<TextBox>("Text_persent");
     button.setCaption("По умолчанию (ESC + D)");
-    ASSERT_TRUE(w.show({{&button, 0, 0}}));
-    button.setFocus();
-    QTest::keyClick(widget(button), Qt::Key_Return);
-    EXPECT_TRUE(w.take().empty());
-    QTest::keyClick(widget(button), Qt::Key_Space);
-    EXPECT_EQ(w.take(), (Events{"Command_defaults.Click"}));
+    other.setCaption("Справка");
+    ASSERT_TRUE(w.show({{&button, 0, 0}, {&other, 1, 0}, {&text, 2, 0}}));
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool presses;
+    } keys[] = {
+        {Qt::Key_Return, Qt::NoModifier, true}, {Qt::Key_Enter, Qt::KeypadModifier, true},
+        {Qt::Key_Space, Qt::NoModifier, true},  {Qt::Key_Return, Qt::ControlModifier, false},
+        {Qt::Key_A, Qt::NoModifier, false},
+    };
+    for (const auto& k : keys) {
+        ASSERT_TRUE(button.setFocus());
+        QTest::keyClick(widget(button), k.key, k.modifiers);
+        EXPECT_EQ(w.take(), k.presses ? Events{"Command_defaults.Click"} : Events{})
+            << QTest::toString(k.key);
+    }
+    // No window has a default button: Return in a field presses nothing.
+    ASSERT_TRUE(text.setFocus());
+    QTest::keyClick(widget(text), Qt::Key_Return);
+    EXPECT_EQ(w.take(), Events{});
 }
 
 } // namespace

@@ -240,6 +240,7 @@ bool Form::setVisible(bool visible) {
         }
     }
     m_visible = visible;
+    m_minimized = false;
     pushWindow(WindowProperty::Visible);
     if (!visible) {
         m_toolkit.setActive(this, false);
@@ -360,6 +361,10 @@ void Form::showOver(Form& opener) {
 
 Form* Form::openChild() const {
     return m_openChild && m_openChild->visible() ? m_openChild : nullptr;
+}
+
+void Form::userMinimized(bool minimized) {
+    m_minimized = minimized && m_visible;
 }
 
 void Form::userActivated() {

@@ -102,6 +102,9 @@ public:
 
     bool enabled() const { return m_enabled; }
     void setEnabled(bool enabled);
+    // Whether the desktop shows the window minimised (still visible() to the
+    // program); activate() shows it normal again.
+    bool minimized() const { return m_minimized; }
 
     // Position of the window's outer frame, pixels; nullopt while nobody has
     // placed it (the native layer then places it as its desktop does).
@@ -182,6 +185,8 @@ public:
     bool userClose();
     // The window manager moved the window's frame to position.
     void userMoved(Point position);
+    // The desktop minimised the window, or showed it normal again.
+    void userMinimized(bool minimized);
     // The window became the active window, or stopped being it.
     void userActivated();
     void userDeactivated();
@@ -237,6 +242,7 @@ private:
     bool m_unloaded = false;
     bool m_visible = false;
     bool m_enabled = true;
+    bool m_minimized = false;
     bool m_layingOut = false;
     bool m_raisingShowing = false;
 };

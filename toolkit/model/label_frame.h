@@ -26,7 +26,8 @@ public:
     bool wordWrap() const { return m_wordWrap; }
     void setWordWrap(bool wrap);
     // Drawn as a link: the link colour (unless a colour is set) and the hand
-    // pointer.
+    // pointer. A link takes the focus, and Return, Enter or Space on it is
+    // its Click.
     bool link() const { return m_link; }
     void setLink(bool link);
 
@@ -39,7 +40,7 @@ public:
     std::vector<Control*> labelled() const;
 
 private:
-    bool focusable() const override { return false; }
+    bool focusable() const override { return m_link; }
 
     std::string m_caption;
     TextAlign m_alignment = TextAlign::Left;

@@ -16,8 +16,9 @@
 //   check boxes and option buttons, whose state the model keeps).
 // - Reports carry what the user asked for; the model decides what follows
 //   (whether an event is raised, whether the state is drawn back).
-// - Escape closes no window, and Return presses no button that merely has
-//   the focus: Escape is the first key of the program's restore hotkey.
+// - Escape closes no window (it is the first key of the program's restore
+//   hotkey), and no window has a default button: Return and Enter press only
+//   the button (or open only the link) that has the focus, as Space does.
 // - A combo box's own drop-down list is a part of the combo box: focus moving
 //   into it is no focus change of the window.
 // - Every call happens on the user-interface thread; timers, descriptor

@@ -1,6 +1,7 @@
 #include "toolkit/qt/qt_native.h"
 
 #include "toolkit/qt/widgets.h"
+#include "toolkit/qt/window_manager_hints.h"
 
 #include "toolkit/model/buttons.h"
 #include "toolkit/model/form.h"
@@ -418,7 +419,24 @@ void QtNative::updateWindow(Form& form, WindowProperty property) {
         window->setWindowTitle(qs(form.caption()));
         break;
     case WindowProperty::Visible:
-        window->setVisible(form.visible());
+        if (form.visible()) {
+            // A disabled window takes no activation: it comes up behind the
+            // window that is open over it.
+            window->setAttribute(Qt::WA_ShowWithoutActivating, !form.enabled());
+            // Moved even when it stays: a move made before the last change of
+            // size may otherwise be taken for the position of its inside.
+            if (const auto at = form.framePosition()) {
+                window->move(at->x, at->y);
+            }
+            window->setVisible(true);
+            window->watchFirstExpose();
+            if (!form.style().inTaskbar) {
+                // Qt's tool windows are not always left out by the task bar.
+                askNoTaskbarButton(*window, true);
+            }
+        } else {
+            window->setVisible(false);
+        }
         break;
     case WindowProperty::Enabled:
         window->setEnabled(form.enabled());
@@ -478,6 +496,26 @@ void QtNative::applyBuddy(model::Label& label) {
     q->setBuddy(buddy);
 }
 
+void QtNative::windowExposed(Form& form, QWidget& window) {
+    const QMargins margins = window.windowHandle()->frameMargins();
+    if (!margins.isNull()) {
+        m_lastFrame = {margins.left(), margins.top(), margins.right(), margins.bottom(), 0};
+    }
+    const auto asked = form.framePosition();
+    if (!asked) {
+        return; // placed by the window manager
+    }
+    QRect frame = window.frameGeometry();
+    // The inside may have been put where the frame was to stand.
+    frame.moveTopLeft(QPoint(asked->x, asked->y));
+    const model::Point inside = model::placeInside(
+        {frame.x(), frame.y(), frame.width(), frame.height()}, workArea(form));
+    if (QPoint(inside.x, inside.y) != window.frameGeometry().topLeft()) {
+        // Reported back as the window manager's move.
+        window.move(inside.x, inside.y);
+    }
+}
+
 void QtNative::activate(Form& form) {
     QWidget* window = windowOf(form);
     if (!window) {
@@ -502,6 +540,25 @@ model::Rect QtNative::workArea(const Form& form) {
     const QWidget* window = windowOf(form);
     const QScreen* screen =
         window && window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (const auto at = form.framePosition()) {
+        // The screen the frame overlaps most; the primary one when it
+        // overlaps none (a position saved on a screen that is gone).
+        const model::Chrome frame = windowFrame(form);
+        const QRect outer(at->x, at->y, frame.left + form.clientSize().width + frame.right,
+                          frame.top + form.clientSize().height + frame.bottom);
+        long long best = 0;
+        screen = QGuiApplication::primaryScreen();
+        for (QScreen* s : QGuiApplication::screens()) {
+            const QRect common = outer.intersected(s->geometry());
+            const long long area = common.isEmpty()
+                                       ? 0
+                                       : static_cast<long long>(common.width()) * common.height();
+            if (area > best) {
+                best = area;
+                screen = s;
+            }
+        }
+    }
     if (!screen) {
         return {};
     }
@@ -511,8 +568,9 @@ model::Rect QtNative::workArea(const Form& form) {
 
 model::Chrome QtNative::windowFrame(const Form& form) {
     const QWidget* window = windowOf(form);
-    if (!window || !window->isVisible()) {
-        return {};
+    if (!window || !window->isVisible() || !window->windowHandle() ||
+        window->windowHandle()->frameMargins().isNull()) {
+        return m_lastFrame;
     }
     const QRect inner = window->geometry();
     const QRect outer = window->frameGeometry();
@@ -690,6 +748,8 @@ void QtNative::update(Control& control, Property property) {
             } else {
                 q->unsetCursor();
             }
+            q->setFocusPolicy(label.link() ? Qt::StrongFocus : Qt::NoFocus);
+            q->setAccessibleDescription(label.link() ? QStringLiteral("ссылка") : QString());
             applyBuddy(label);
         }
         break;

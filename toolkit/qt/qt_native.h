@@ -116,6 +116,11 @@ public:
     // How many user actions the widgets have reported so far (focus moves,
     // ticks and watches included).
     std::size_t reports() const { return m_reports; }
+    // The window manager has framed and mapped a shown window: its frame is
+    // known now, and a window the program placed is put back where it asked,
+    // wholly inside the work area (the frame it got may differ from the one
+    // foreseen).
+    void windowExposed(model::Form& form, QWidget& window);
 
 private:
     void makeWidget(model::Control& control);
@@ -137,6 +142,9 @@ private:
     std::map<model::Timer*, QPointer<QTimer>> m_timers;
     std::map<int, QPointer<QSocketNotifier>> m_watches;
     std::map<int, model::Chrome> m_chromes; // by kind (and a multi-line box apart)
+    // The frame the window manager last put around one of the windows: the
+    // best guess for a window it has not framed yet.
+    model::Chrome m_lastFrame;
     int m_reporting = 0;
     std::size_t m_reports = 0;
 

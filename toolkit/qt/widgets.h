@@ -23,13 +23,17 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <string>
 #include <vector>
@@ -85,8 +89,24 @@ public:
     }
     Form* form() const { return m_form; }
     void release() { m_form = nullptr; }
+    // The next expose of the shown window is its first since it was shown.
+    void watchFirstExpose() {
+        if (QWindow* handle = windowHandle()) {
+            handle->removeEventFilter(this);
+            handle->installEventFilter(this);
+            m_checkWhenExposed = true;
+        }
+    }
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (m_checkWhenExposed && m_form && watched == windowHandle() &&
+            event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+            m_checkWhenExposed = false;
+            m_native.windowExposed(*m_form, *this);
+        }
+        return QWidget::eventFilter(watched, event);
+    }
     void closeEvent(QCloseEvent* event) override {
         // The model hides and unloads the window when it takes the close; Qt
         // must neither hide it itself nor count a refused close as done.
@@ -113,6 +133,11 @@ protected:
     }
     void changeEvent(QEvent* event) override {
         QWidget::changeEvent(event);
+        if (event->type() == QEvent::WindowStateChange && m_form) {
+            Form& form = *m_form;
+            const bool minimized = isMinimized();
+            m_native.report([&] { form.userMinimized(minimized); });
+        }
         if (event->type() == QEvent::ActivationChange && m_form) {
             Form& form = *m_form;
             const bool active = isActiveWindow();
@@ -133,7 +158,15 @@ protected:
 private:
     QtNative& m_native;
     Form* m_form;
+    bool m_checkWhenExposed = false;
 };
+
+// Return or the keypad's Enter, alone and not repeated.
+inline bool isEnterKey(const QKeyEvent& event) {
+    const auto modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    return (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) &&
+           modifiers == Qt::NoModifier && !event.isAutoRepeat();
+}
 
 // ---- Buttons: they keep no state of their own ----
 
@@ -181,11 +214,22 @@ class ButtonWidget : public QPushButton, public Drawn {
 public:
     ButtonWidget(QtNative& native, Control& c, QWidget* parent)
         : QPushButton(parent), Drawn(native, c) {
-        // Return must not press a button that merely has the focus.
+        // No window has a default button: Return and Enter press only the
+        // button that has the focus (keyPressEvent).
         setAutoDefault(false);
         setDefault(false);
         connect(this, &QAbstractButton::clicked, this,
                 [this] { report<model::CommandButton>([](auto& b) { b.userClick(); }); });
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (isEnterKey(*event)) {
+            event->accept();
+            click();
+            return;
+        }
+        QPushButton::keyPressEvent(event);
     }
 };
 
@@ -198,6 +242,28 @@ public:
     }
 
 protected:
+    // A link opens by keyboard too.
+    void keyPressEvent(QKeyEvent* event) override {
+        const bool space = event->key() == Qt::Key_Space &&
+                           (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+                           !event->isAutoRepeat();
+        if (focusPolicy() != Qt::NoFocus && (isEnterKey(*event) || space)) {
+            event->accept();
+            report<model::Label>([](auto& label) { label.userClick(); });
+            return;
+        }
+        QLabel::keyPressEvent(event);
+    }
+    void paintEvent(QPaintEvent* event) override {
+        QLabel::paintEvent(event);
+        if (hasFocus()) {
+            QPainter painter(this);
+            QStyleOptionFocusRect option;
+            option.initFrom(this);
+            option.backgroundColor = palette().color(QPalette::Window);
+            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+        }
+    }
     void mousePressEvent(QMouseEvent* event) override {
         m_pressed = event->button() == Qt::LeftButton;
         QLabel::mousePressEvent(event);

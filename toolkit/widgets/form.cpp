@@ -2,7 +2,7 @@
 
 #include "toolkit/widgets/placement.h"
 #include "toolkit/widgets/twips.h"
-#include "toolkit/widgets/window_manager_hints.h"
+#include "toolkit/qt/window_manager_hints.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -88,7 +88,7 @@ void Form::setVisible(bool visible) {
         }
         m_checkWhenExposed = true;
         if (!m_style.inTaskbar) {
-            askNoTaskbarButton(*this, true);
+            qt::askNoTaskbarButton(*this, true);
         }
     }
 }

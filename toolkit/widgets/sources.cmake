@@ -11,8 +11,6 @@ target_sources(glazolad_toolkit PRIVATE
   toolkit/widgets/combo_box.h
   toolkit/widgets/control.cpp
   toolkit/widgets/control.h
-  toolkit/widgets/cursor_blink.cpp
-  toolkit/widgets/cursor_blink.h
   toolkit/widgets/form.cpp
   toolkit/widgets/form.h
   toolkit/widgets/form_ref.h
@@ -32,10 +30,4 @@ target_sources(glazolad_toolkit PRIVATE
   toolkit/widgets/timer.h
   toolkit/widgets/twips.cpp
   toolkit/widgets/twips.h
-  toolkit/widgets/window_manager_hints.h
-  toolkit/widgets/window_manager_hints_x11.cpp
 )
-# The window manager's hints of X11 go straight to Qt's own X connection.
-if(TARGET PkgConfig::XCB)
-  target_link_libraries(glazolad_toolkit PRIVATE PkgConfig::XCB)
-endif()

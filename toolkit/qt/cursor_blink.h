@@ -8,7 +8,7 @@
 #include <QObject>
 #include <QTimer>
 
-namespace glazolad::toolkit {
+namespace glazolad::toolkit::qt {
 
 class CursorBlinkTimeout : public QObject {
     Q_OBJECT
@@ -32,4 +32,4 @@ private:
     int m_flashTime; // the desktop's cursor flash time, ms (0: no blinking)
 };
 
-} // namespace glazolad::toolkit
+} // namespace glazolad::toolkit::qt

@@ -1,9 +1,9 @@
-#include "toolkit/widgets/cursor_blink.h"
+#include "toolkit/qt/cursor_blink.h"
 
 #include <QApplication>
 #include <QEvent>
 
-namespace glazolad::toolkit {
+namespace glazolad::toolkit::qt {
 
 CursorBlinkTimeout::CursorBlinkTimeout(int timeoutMs, QObject* parent)
     : QObject(parent), m_flashTime(QApplication::cursorFlashTime()) {
@@ -55,4 +55,4 @@ bool CursorBlinkTimeout::eventFilter(QObject* receiver, QEvent* event) {
     return QObject::eventFilter(receiver, event);
 }
 
-} // namespace glazolad::toolkit
+} // namespace glazolad::toolkit::qt

@@ -1,4 +1,4 @@
-#include "toolkit/widgets/window_manager_hints.h"
+#include "toolkit/qt/window_manager_hints.h"
 
 #include <QGuiApplication>
 #include <QWidget>
@@ -10,7 +10,7 @@
 #include <cstring>
 #endif
 
-namespace glazolad::toolkit {
+namespace glazolad::toolkit::qt {
 
 #if QT_CONFIG(xcb)
 namespace {
@@ -68,4 +68,4 @@ void askNoTaskbarButton(QWidget& window, bool noButton) {
 #endif
 }
 
-} // namespace glazolad::toolkit
+} // namespace glazolad::toolkit::qt
