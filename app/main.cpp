@@ -218,11 +218,13 @@ int main(int argc, char** argv) {
     if (guarded && !guardian.running()) {
         std::cerr << kNoGuardian << std::endl;
     }
-    // The windows: drawn by Qt, kept by the toolkit's control model.
+    // The windows: drawn by Qt, kept by the toolkit's control model. The
+    // notification area outlives the toolkit, which destroys the windows
+    // still waiting to go (the main window with its icon among them).
     glazolad::toolkit::qt::QtNative native("Глазолад");
+    glazolad::toolkit::qt::QtNotificationArea tray(QApplication::windowIcon());
     glazolad::toolkit::model::Toolkit toolkit(native);
     native.setToolkit(toolkit);
-    glazolad::toolkit::qt::QtNotificationArea tray(QApplication::windowIcon());
 
     glazolad::X11Speaker speaker;
     glazolad::toolkit::model::ToolkitMessages messages(toolkit);

@@ -11,6 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 namespace {
 
 using namespace glazolad;
@@ -39,8 +41,8 @@ BENCHMARK(BM_SettingsPollTickAtRest);
 
 void BM_SettingsPollTickAfterAnIncompleteText(benchmark::State& state) {
     OpenSettings open;
-    toolkit::ComboBox& combo = *open.settings->Combo_monitor_brightness_candel;
-    const QString texts[2] = {QStringLiteral("450"), QStringLiteral("4500")};
+    toolkit::model::ComboBox& combo = *open.settings->Combo_monitor_brightness_candel;
+    const std::string texts[2] = {"450", "4500"};
     int i = 0;
     for (auto _ : state) {
         state.PauseTiming();

@@ -21,6 +21,8 @@
 #include "store/contrast_ageing.h"
 #include "store/ini_file.h"
 #include "store/window_state.h"
+#include "toolkit/model/toolkit.h"
+#include "toolkit/qt/qt_native.h"
 #include "ui/main_form.h"
 #include "ui/program.h"
 
@@ -170,12 +172,17 @@ bool ageingDue(const std::string& path) {
 // ---------------------------------------------------------------- one start
 
 struct Rig : FakeServices {
-    Rig() : FakeServices(programFolder() + "/glazolad") { clock.time = kNow; }
+    toolkit::qt::QtNative native{"Глазолад"};
+    toolkit::model::Toolkit toolkit{native};
+    Rig() : FakeServices(programFolder() + "/glazolad") {
+        clock.time = kNow;
+        native.setToolkit(toolkit);
+    }
 };
 
 void startAndDestroy(Rig& rig) {
     auto program = std::make_unique<ui::Program>(
-        rig.services,
+        rig.toolkit, rig.services,
         ui::ProgramValues{"https://site.example/", "https://site.example/new/",
                           "https://site.example/error/", "mail@site.example", iniPath()});
     program->Main_form.get();
@@ -183,7 +190,8 @@ void startAndDestroy(Rig& rig) {
             program->values.INI_Path);
     require(rig.shell.opened.empty(), "the start opened an address");
     program.reset();
-    // Objects released from the event loop (the tray icon, unloaded windows).
+    // Objects released from the event loop (unloaded windows, widgets).
+    QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

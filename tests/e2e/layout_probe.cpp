@@ -14,22 +14,28 @@
 #include "ui/main_form.h"
 #include "ui/settings_form.h"
 
+#include "toolkit/qt/qt_native.h"
+
 #include <QApplication>
+#include <QWidget>
 
 #include <iostream>
 
 namespace {
 
-void print(const glazolad::toolkit::Form& form, bool last) {
-    std::cout << "\"" << form.objectName().toStdString() << "\": {";
+using glazolad::toolkit::qt::QtNative;
+
+void print(const glazolad::toolkit::model::Form& form, bool last) {
+    std::cout << "\"" << form.name() << "\": {";
+    const QWidget* window = QtNative::windowOf(form);
     bool first = true;
-    for (const glazolad::toolkit::Control* control : form.controls()) {
-        const QWidget* widget = control->widget();
-        if (!widget) {
+    for (const glazolad::toolkit::model::Control* control : form.controls()) {
+        const QWidget* widget = QtNative::widgetOf(*control);
+        if (!widget || !window) {
             continue;
         }
-        const QPoint origin = widget->mapTo(&form, QPoint(0, 0));
-        std::cout << (first ? "" : ", ") << "\"" << control->name().toStdString() << "\": ["
+        const QPoint origin = widget->mapTo(window, QPoint(0, 0));
+        std::cout << (first ? "" : ", ") << "\"" << control->name() << "\": ["
                   << origin.x() << ", " << origin.y() << ", " << widget->width() << ", "
                   << widget->height() << "]";
         first = false;
@@ -48,7 +54,7 @@ int main(int argc, char** argv) {
     glazolad::ui::Program& program = rig.make(glazolad::ui::ProgramValues{
         build::kUrlSite, build::kUrlProgram, build::kUrlError, build::kUrlMail, {}});
     glazolad::ui::MainForm& main = program.Main_form.get();
-    std::vector<glazolad::toolkit::Form*> forms = {&main,
+    std::vector<glazolad::toolkit::model::Form*> forms = {&main,
                                                    &program.Settings_form.get(),
                                                    &program.Correct_form.get(),
                                                    &program.Choose_city_form.get(),
@@ -57,8 +63,7 @@ int main(int argc, char** argv) {
     std::cout << "{";
     for (std::size_t i = 0; i < forms.size(); ++i) {
         forms[i]->show();
-        forms[i]->adjustSize();
-        QApplication::processEvents();
+        glazolad::testing::ProgramRig::settle();
         print(*forms[i], i + 1 == forms.size());
     }
     std::cout << "}" << std::endl;

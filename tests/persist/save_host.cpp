@@ -12,10 +12,11 @@
 // SIGKILL somewhere in between.
 
 #include "fakes/fake_services.h"
-#include "toolkit/widgets/buttons.h"
-#include "toolkit/widgets/combo_box.h"
-#include "toolkit/widgets/slider.h"
-#include "toolkit/widgets/text_box.h"
+#include "toolkit/model/buttons.h"
+#include "toolkit/model/slider.h"
+#include "toolkit/model/text_box.h"
+#include "toolkit/model/toolkit.h"
+#include "toolkit/qt/qt_native.h"
 #include "ui/correct_form.h"
 #include "ui/main_form.h"
 #include "ui/program.h"
@@ -55,33 +56,34 @@ struct NewValue {
 
 // Sets the controls of one window in the order given, each by its kind, as
 // the user would leave them; their handlers run as they do for the user.
-void setAll(toolkit::Form& window, const std::vector<NewValue>& values) {
+void setAll(toolkit::model::Form& window, const std::vector<NewValue>& values) {
+    namespace model = toolkit::model;
     for (const NewValue& v : values) {
-        toolkit::Control* control = nullptr;
-        for (toolkit::Control* c : window.controls()) {
-            if (c->name() == QString::fromUtf8(v.control)) {
+        model::Control* control = nullptr;
+        for (model::Control* c : window.controls()) {
+            if (c->name() == v.control) {
                 control = c;
             }
         }
         if (!control) {
             fail(std::string("no control ") + v.control);
         }
-        const QString text = QString::fromUtf8(v.value);
+        const std::string text = v.value;
         switch (control->kind()) {
-        case toolkit::ControlKind::TextBox:
-            static_cast<toolkit::TextBox*>(control)->setText(text);
+        case model::ControlKind::TextBox:
+            static_cast<model::TextBox*>(control)->setText(text);
             break;
-        case toolkit::ControlKind::ComboBox:
-            static_cast<toolkit::ComboBox*>(control)->setText(text);
+        case model::ControlKind::ComboBox:
+            static_cast<model::ComboBox*>(control)->setText(text);
             break;
-        case toolkit::ControlKind::OptionButton:
-            static_cast<toolkit::OptionButton*>(control)->setValue(text == "True");
+        case model::ControlKind::OptionButton:
+            static_cast<model::OptionButton*>(control)->setValue(text == "True");
             break;
-        case toolkit::ControlKind::CheckBox:
-            static_cast<toolkit::CheckBox*>(control)->setValue(text.toInt());
+        case model::ControlKind::CheckBox:
+            static_cast<model::CheckBox*>(control)->setValue(std::stoi(text));
             break;
-        case toolkit::ControlKind::Slider:
-            static_cast<toolkit::Slider*>(control)->setValue(text.toInt());
+        case model::ControlKind::Slider:
+            static_cast<model::Slider*>(control)->setValue(std::stoi(text));
             break;
         default:
             fail(std::string("not a persisted control: ") + v.control);
@@ -155,7 +157,10 @@ int main(int argc, char** argv) {
 
     FakeServices fakes(folder + "/glazolad");
     fakes.clock.time = {2016, 6, 21, 12, 0, 0};
-    ui::Program program(fakes.services,
+    toolkit::qt::QtNative native("Глазолад");
+    toolkit::model::Toolkit toolkit(native);
+    native.setToolkit(toolkit);
+    ui::Program program(toolkit, fakes.services,
                         ui::ProgramValues{"https://site.example/", "https://site.example/new/",
                                           "https://site.example/error/", "mail@site.example",
                                           folder + "/Settings.ini"});

@@ -6,9 +6,10 @@
 // Space; the sliders, fields, combo boxes and the help text carry names.
 
 #include "program_rig.h"
-#include "toolkit/widgets/buttons.h"
-#include "toolkit/widgets/keyboard_access.h"
-#include "toolkit/widgets/label_frame.h"
+#include "toolkit/model/buttons.h"
+#include "toolkit/model/label_frame.h"
+#include "toolkit/model/text.h"
+#include "toolkit/qt/qt_native.h"
 #include "ui/about_form.h"
 #include "ui/choose_city_form.h"
 #include "ui/correct_form.h"
@@ -16,6 +17,7 @@
 #include "ui/main_form.h"
 #include "ui/settings_form.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
 #include <QTest>
@@ -33,6 +35,15 @@ namespace glazolad {
 namespace {
 
 using testing::ProgramRig;
+using toolkit::qt::QtNative;
+namespace model = toolkit::model;
+
+QWidget* widget(const model::Control& control) {
+    return QtNative::widgetOf(control);
+}
+QWidget* windowOf(const model::Form& form) {
+    return QtNative::windowOf(form);
+}
 
 // Where a widget stands in its window.
 QRect rectIn(const QWidget& widget, const QWidget& window) {
@@ -48,6 +59,7 @@ bool sameRow(const QRect& a, const QRect& b) {
 // read one after the other; within a column panel by panel, rows of panels
 // left to right; within a panel top to bottom, left to right within a row.
 struct ReadingOrder {
+    const QtNative& native;
     const QWidget& window;
     std::optional<int> rightColumnFrom; // x where the right column begins
 
@@ -55,7 +67,8 @@ struct ReadingOrder {
     const QWidget& block(const QWidget& w) const {
         const QWidget* found = &w;
         for (const QWidget* p = w.parentWidget(); p && p != &window; p = p->parentWidget()) {
-            if (qobject_cast<const toolkit::Frame*>(p)) {
+            if (const model::Control* c = native.controlAt(p);
+                c && c->kind() == model::ControlKind::Frame) {
                 found = p;
             }
         }
@@ -83,9 +96,9 @@ struct ReadingOrder {
     }
 };
 
-void enableAll(toolkit::Form& form) {
-    for (toolkit::Control* c : form.controls()) {
-        if (QWidget* w = c->widget()) {
+void enableAll(model::Form& form) {
+    for (model::Control* c : form.controls()) {
+        if (QWidget* w = widget(*c)) {
             w->setEnabled(true);
         }
     }
@@ -95,16 +108,16 @@ void enableAll(toolkit::Form& form) {
 // the option buttons of one panel (one group of choices) Tab stops at one,
 // as everywhere on the desktop: the selected one, or the group's first when
 // none is; the arrow keys move within the group.
-std::vector<QWidget*> tabStops(toolkit::Form& form, const ReadingOrder& order) {
+std::vector<QWidget*> tabStops(model::Form& form, const ReadingOrder& order) {
     enableAll(form);
     std::vector<QWidget*> stops;
     std::map<QWidget*, std::vector<QAbstractButton*>> groups;
-    for (toolkit::Control* c : form.controls()) {
-        QWidget* w = c->widget();
+    for (model::Control* c : form.controls()) {
+        QWidget* w = widget(*c);
         if (!w || !w->isVisible() || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus)) {
             continue;
         }
-        if (c->kind() == toolkit::ControlKind::OptionButton) {
+        if (c->kind() == model::ControlKind::OptionButton) {
             groups[w->parentWidget()].push_back(static_cast<QAbstractButton*>(w));
         } else {
             stops.push_back(w);
@@ -134,10 +147,10 @@ std::string nameOf(const QWidget* w) {
     return w ? w->objectName().toStdString() : "(none)";
 }
 
-std::vector<std::string> controlNames(toolkit::Form& form) {
+std::vector<std::string> controlNames(model::Form& form) {
     std::vector<std::string> names;
-    for (toolkit::Control* c : form.controls()) {
-        names.push_back(c->name().toStdString());
+    for (model::Control* c : form.controls()) {
+        names.push_back(c->name());
     }
     return names;
 }
@@ -148,7 +161,7 @@ struct TabWalk {
 };
 
 // Presses Tab from the first stop until the focus comes back to it.
-TabWalk walkWithTab(toolkit::Form& form, QWidget* first, const std::vector<QWidget*>& stops) {
+TabWalk walkWithTab(model::Form& form, QWidget* first, const std::vector<QWidget*>& stops) {
     first->setFocus(Qt::TabFocusReason);
     QCoreApplication::processEvents();
     TabWalk walk;
@@ -175,10 +188,10 @@ protected:
     }
 
     // The window shown and active.
-    toolkit::Form& shown(toolkit::Form& form) {
+    model::Form& shown(model::Form& form) {
         form.show();
-        form.activateWindow();
-        QCoreApplication::processEvents();
+        form.activate();
+        ProgramRig::settle();
         return form;
     }
 
@@ -191,7 +204,7 @@ TEST_F(KeyboardAccess, TabGoesThroughEveryWindowInReadingOrder) {
     ui::SettingsForm& settings = p.Settings_form.get();
     const struct {
         const char* name;
-        toolkit::Form* form;
+        model::Form* form;
         std::optional<int> rightColumnFrom;
     } windows[] = {
         {"Main_form", main, std::nullopt},
@@ -202,13 +215,14 @@ TEST_F(KeyboardAccess, TabGoesThroughEveryWindowInReadingOrder) {
         {"About_form", &p.About_form.get(), std::nullopt},
     };
     for (const auto& w : windows) {
-        toolkit::Form& form = shown(*w.form);
+        model::Form& form = shown(*w.form);
+        QWidget& window = *windowOf(form);
         const std::vector<std::string> listed = controlNames(form);
         std::optional<int> split = w.rightColumnFrom;
         if (&form == &settings) {
-            split = rectIn(*settings.Morning, settings).left();
+            split = rectIn(*widget(*settings.Morning), window).left();
         }
-        const ReadingOrder order{form, split};
+        const ReadingOrder order{rig.native, window, split};
         std::vector<QWidget*> stops = tabStops(form, order);
         ASSERT_FALSE(stops.empty()) << w.name;
         std::vector<QWidget*> expected = stops;
@@ -238,12 +252,12 @@ TEST_F(KeyboardAccess, TabGoesThroughEveryWindowInReadingOrder) {
 TEST_F(KeyboardAccess, ShiftTabWalksBack) {
     shown(*main);
     enableAll(*main);
-    main->Command_help->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(main->Command_help, Qt::Key_Backtab);
-    EXPECT_EQ(QApplication::focusWidget(), main->Command_settings);
-    main->Command_morning->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(main->Command_morning, Qt::Key_Backtab);
-    EXPECT_EQ(QApplication::focusWidget(), main->Label_URL_Error) << "round to the last";
+    widget(*main->Command_help)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(widget(*main->Command_help), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), widget(*main->Command_settings));
+    widget(*main->Command_morning)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(widget(*main->Command_morning), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), widget(*main->Label_URL_Error)) << "round to the last";
 }
 
 TEST_F(KeyboardAccess, ReturnAndEnterPressTheButtonWithTheFocus) {
@@ -257,49 +271,50 @@ TEST_F(KeyboardAccess, ReturnAndEnterPressTheButtonWithTheFocus) {
         {Qt::Key_Space, Qt::NoModifier, true},  {Qt::Key_Return, Qt::ControlModifier, false},
         {Qt::Key_A, Qt::NoModifier, false},
     };
+    int clicks = 0;
+    main->Command_defaults->Click.connect([&clicks] { ++clicks; });
+    QWidget* defaults = widget(*main->Command_defaults);
     for (const auto& k : keys) {
-        int clicks = 0;
-        auto connection = QObject::connect(main->Command_defaults, &toolkit::CommandButton::Click,
-                                           [&clicks] { ++clicks; });
-        main->Command_defaults->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(main->Command_defaults, k.key, k.modifiers);
-        QObject::disconnect(connection);
+        clicks = 0;
+        defaults->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(defaults, k.key, k.modifiers);
         EXPECT_EQ(clicks, k.presses ? 1 : 0) << QTest::toString(k.key);
     }
     // In the real window: Return on "Справка" opens the help window.
-    main->Command_help->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(main->Command_help, Qt::Key_Return);
+    widget(*main->Command_help)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(widget(*main->Command_help), Qt::Key_Return);
     ASSERT_NE(rig.program->Help_form.existing(), nullptr);
-    EXPECT_TRUE(rig.program->Help_form.existing()->isVisible());
-    EXPECT_FALSE(main->isEnabled());
+    EXPECT_TRUE(rig.program->Help_form.existing()->visible());
+    EXPECT_FALSE(main->enabled());
 }
 
 TEST_F(KeyboardAccess, TheLinkLabelsTakeTheFocusAndOpenByKeyboard) {
     shown(*main);
     const struct {
-        toolkit::Label* link;
+        model::Label* label;
         std::string address;
     } links[] = {
         {main->Label_URL_program, "https://site.example/new/"},
         {main->Label_URL_Error, "https://site.example/error/"},
     };
     for (const auto& l : links) {
-        EXPECT_TRUE(l.link->focusPolicy() & Qt::TabFocus);
+        QWidget* link = widget(*l.label);
+        EXPECT_TRUE(link->focusPolicy() & Qt::TabFocus);
         for (Qt::Key key : {Qt::Key_Return, Qt::Key_Space, Qt::Key_Enter}) {
             rig.shell.opened.clear();
-            l.link->setFocus(Qt::TabFocusReason);
-            ASSERT_TRUE(l.link->hasFocus());
-            QTest::keyClick(l.link, key,
+            link->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(link->hasFocus());
+            QTest::keyClick(link, key,
                             key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
             EXPECT_EQ(rig.shell.opened, std::vector<std::string>{l.address})
                 << QTest::toString(key);
         }
         rig.shell.opened.clear();
-        QTest::keyClick(l.link, Qt::Key_X);
+        QTest::keyClick(link, Qt::Key_X);
         EXPECT_TRUE(rig.shell.opened.empty());
     }
     // A label that is no link takes no focus.
-    EXPECT_EQ(main->Label_brightness->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(widget(*main->Label_brightness)->focusPolicy(), Qt::NoFocus);
 }
 
 std::string accessibleName(QWidget* widget) {
@@ -312,7 +327,7 @@ TEST_F(KeyboardAccess, ControlsCarryTheNamesOfTheirLabels) {
     ui::SettingsForm& s = p.Settings_form.get();
     ui::CorrectForm& c = p.Correct_form.get();
     const struct {
-        QWidget* widget;
+        const model::Control* control;
         const char* name;
         QAccessible::Role role;
     } cases[] = {
@@ -346,42 +361,43 @@ TEST_F(KeyboardAccess, ControlsCarryTheNamesOfTheirLabels) {
         {p.Choose_city_form.get().List_cities, "Выберите город", QAccessible::List},
     };
     for (const auto& k : cases) {
-        EXPECT_EQ(accessibleName(k.widget), k.name) << nameOf(k.widget);
-        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(k.widget);
-        ASSERT_NE(face, nullptr) << nameOf(k.widget);
-        EXPECT_EQ(face->role(), k.role) << nameOf(k.widget);
+        QWidget* shown = widget(*k.control);
+        EXPECT_EQ(accessibleName(shown), k.name) << nameOf(shown);
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(shown);
+        ASSERT_NE(face, nullptr) << nameOf(shown);
+        EXPECT_EQ(face->role(), k.role) << nameOf(shown);
     }
 
     // A combo box is named by its text on Linux; its label is told by the
     // relation "labelled by".
     const struct {
-        QWidget* combo;
+        const model::Control* combo;
         const char* label;
     } combos[] = {
         {s.Combo_monitor_brightness_candel, "Яркость:"},
         {s.Combo_monitor_contrast_candel, "Статистическая контрастность:"},
     };
     for (const auto& k : combos) {
-        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(k.combo);
+        QWidget* combo = widget(*k.combo);
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(combo);
         ASSERT_NE(face, nullptr);
         EXPECT_EQ(face->role(), QAccessible::ComboBox);
         std::vector<std::string> labels;
         for (const auto& relation : face->relations(QAccessible::Label)) {
             labels.push_back(relation.first->text(QAccessible::Name).toStdString());
         }
-        EXPECT_EQ(labels, std::vector<std::string>{k.label}) << nameOf(k.combo);
-        EXPECT_EQ(k.combo->accessibleName().toStdString(),
-                  toolkit::spokenCaption(k.label).toStdString());
+        EXPECT_EQ(labels, std::vector<std::string>{k.label}) << nameOf(combo);
+        EXPECT_EQ(combo->accessibleName().toStdString(), model::spokenCaption(k.label));
     }
 
     // Every slider, field and combo box of the persisted windows is named.
-    for (toolkit::Form* form : std::initializer_list<toolkit::Form*>{main, &s, &c}) {
-        for (toolkit::Control* control : form->controls()) {
+    for (model::Form* form : std::initializer_list<model::Form*>{main, &s, &c}) {
+        for (model::Control* control : form->controls()) {
             const auto kind = control->kind();
-            if (kind == toolkit::ControlKind::Slider || kind == toolkit::ControlKind::TextBox ||
-                kind == toolkit::ControlKind::ComboBox) {
-                EXPECT_NE(control->widget()->accessibleName().toStdString(), "")
-                    << form->objectName().toStdString() << "." << control->name().toStdString();
+            if (kind == model::ControlKind::Slider || kind == model::ControlKind::TextBox ||
+                kind == model::ControlKind::ComboBox) {
+                EXPECT_NE(widget(*control)->accessibleName().toStdString(), "")
+                    << form->name() << "." << control->name();
             }
         }
     }

@@ -5,18 +5,19 @@
 
 #include "engine/gamma_ramp.h"
 #include "store/ini_file.h"
-#include "toolkit/widgets/text_box.h"
+#include "toolkit/qt/qt_native.h"
 #include "ui/help_form.h"
 #include "ui/settings_form.h"
 #include "ui/tray_icon.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPaintEvent>
-#include <QTimerEvent>
-#include <QMenu>
 #include <QTimer>
+#include <QTimerEvent>
 
 #include <fstream>
 #include <functional>
@@ -30,6 +31,17 @@ namespace glazolad {
 namespace {
 
 using testing::ProgramRig;
+using toolkit::qt::QtNative;
+
+// The command of a shown menu that the program named so.
+QAction* actionNamed(QMenu& menu, const char* name) {
+    for (QAction* action : menu.actions()) {
+        if (action->objectName() == QLatin1String(name)) {
+            return action;
+        }
+    }
+    return nullptr;
+}
 
 const std::string kIncomplete =
     "Так как у вас выбран автоматический режим работы - вы должны указать все настройки по "
@@ -64,10 +76,10 @@ Values operator+(Values a, const Values& b) {
 TEST(MainFormStart, FirstStartShowsHelpOverADisabledMainWindow) {
     ProgramRig rig;
     ui::MainForm& main = rig.start();
-    EXPECT_TRUE(main.isVisible());
-    EXPECT_FALSE(main.isEnabled());
+    EXPECT_TRUE(main.visible());
+    EXPECT_FALSE(main.enabled());
     ASSERT_TRUE(rig.program->Help_form.exists());
-    EXPECT_TRUE(rig.program->Help_form->isVisible());
+    EXPECT_TRUE(rig.program->Help_form->visible());
     EXPECT_EQ(main.Check_enabled->value(), 0);
     EXPECT_TRUE(main.Option_manual_mode->value());
     EXPECT_EQ(main.Slider_brightness->value(), 100);
@@ -76,7 +88,7 @@ TEST(MainFormStart, FirstStartShowsHelpOverADisabledMainWindow) {
     EXPECT_EQ(rig.display.loaded.back(), neutralRamp());
     // Every other window exists, hidden.
     EXPECT_TRUE(rig.program->Settings_form.exists());
-    EXPECT_FALSE(rig.program->Settings_form->isVisible());
+    EXPECT_FALSE(rig.program->Settings_form->visible());
     EXPECT_TRUE(rig.program->Correct_form.exists());
     EXPECT_TRUE(rig.program->About_form.exists());
     EXPECT_TRUE(rig.program->Choose_city_form.exists());
@@ -95,7 +107,7 @@ TEST(MainFormStart, SavedEnabledManualLoadsItsSlidersAndEndsNeutral) {
     EXPECT_EQ(main.Label_contrast_count->caption(), "80");
     ASSERT_FALSE(rig.display.loaded.empty());
     EXPECT_EQ(rig.display.loaded.back(), rampOf(120, 80));
-    EXPECT_FALSE(main.Option_manual_mode->isEnabled());
+    EXPECT_FALSE(main.Option_manual_mode->enabled());
     EXPECT_TRUE(rig.messages.shown.empty());
 
     main.unload();
@@ -125,8 +137,8 @@ TEST(MainFormStart, AFileWrittenAtExitRestoresEveryControl) {
     EXPECT_EQ(again.Slider_brightness->value(), 70);
     EXPECT_EQ(again.Slider_contrast->value(), 140);
     // The automatic mode's handler ran: sliders disabled, settings enabled.
-    EXPECT_FALSE(again.Slider_brightness->isEnabled());
-    EXPECT_TRUE(again.Command_settings->isEnabled());
+    EXPECT_FALSE(again.Slider_brightness->enabled());
+    EXPECT_TRUE(again.Command_settings->enabled());
     for (const char* key : {"Main_form_Check_settings_opened", "Main_form_Option_automatic_mode",
                             "Main_form_Check_site", "Main_form_Check_autoload",
                             "Main_form_Check_enabled", "Main_form_Option_manual_mode",
@@ -179,7 +191,7 @@ TEST(MainFormStart, TheHiddenWindowsAreBuiltRightAfterTheFirstPaint) {
                 Values{{"Settings_form", "Settings_form_Text_cityname", "Тверь"}});
     rig.make();
     ui::MainForm& main = rig.program->Main_form.get();
-    EXPECT_TRUE(main.isVisible());
+    EXPECT_TRUE(main.visible());
     EXPECT_EQ(main.Slider_brightness->value(), 120);
     EXPECT_EQ(existing(*rig.program), kSettingsOnly);
 
@@ -187,16 +199,17 @@ TEST(MainFormStart, TheHiddenWindowsAreBuiltRightAfterTheFirstPaint) {
     // window, so it is sent here as the display would cause it): the windows
     // are built once the paint has returned, each loaded from the file.
     int finished = 0;
-    QObject::connect(&main, &ui::MainForm::startFinished, [&] { ++finished; });
-    QPaintEvent paint(main.rect());
-    QCoreApplication::sendEvent(&main, &paint);
+    main.StartFinished.connect([&] { ++finished; });
+    QWidget* window = QtNative::windowOf(main);
+    QPaintEvent paint(window->rect());
+    QCoreApplication::sendEvent(window, &paint);
     EXPECT_EQ(existing(*rig.program), kSettingsOnly);
     EXPECT_EQ(finished, 0);
     QCoreApplication::processEvents();
     EXPECT_EQ(finished, 1);
     EXPECT_EQ(existing(*rig.program), kAll);
     EXPECT_EQ(rig.program->Settings_form->Text_cityname->text(), "Тверь");
-    EXPECT_FALSE(rig.program->Settings_form->isVisible());
+    EXPECT_FALSE(rig.program->Settings_form->visible());
     EXPECT_FALSE(main.startFinishing());
     main.finishStart(); // once only
     EXPECT_EQ(finished, 1);
@@ -212,21 +225,21 @@ TEST(MainFormStart, AnythingHandledBeforeTheFirstPaintFindsTheWindowsBuilt) {
         {"a key press",
          [](ui::MainForm& main) {
              QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
-             QCoreApplication::sendEvent(&main, &press);
+             QCoreApplication::sendEvent(QtNative::windowOf(main), &press);
          }},
         {"a mouse click",
          [](ui::MainForm& main) {
              QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5),
                                Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-             QCoreApplication::sendEvent(main.Command_defaults, &press);
+             QCoreApplication::sendEvent(QtNative::widgetOf(*main.Command_defaults), &press);
          }},
         {"a timer's tick",
          [](ui::MainForm& main) {
              QTimer timer;
              timer.setSingleShot(true);
-             QObject::connect(&timer, &QTimer::timeout, &main, [&main] {
+             QObject::connect(&timer, &QTimer::timeout, [&main] {
                  QEvent seen(QEvent::User);
-                 QCoreApplication::sendEvent(&main, &seen);
+                 QCoreApplication::sendEvent(QtNative::windowOf(main), &seen);
              });
              timer.start(0);
              QTimerEvent tick(timer.timerId());
@@ -251,12 +264,14 @@ TEST(MainFormStart, AnythingHandledBeforeTheFirstPaintFindsTheWindowsBuilt) {
                 return false;
             }
         } watch(*rig.program, seen);
-        main.installEventFilter(&watch);
-        main.Command_defaults->installEventFilter(&watch);
+        QWidget* window = QtNative::windowOf(main);
+        QWidget* button = QtNative::widgetOf(*main.Command_defaults);
+        window->installEventFilter(&watch);
+        button->installEventFilter(&watch);
         c.act(main);
         EXPECT_EQ(seen, kAll) << c.what;
-        main.removeEventFilter(&watch);
-        main.Command_defaults->removeEventFilter(&watch);
+        window->removeEventFilter(&watch);
+        button->removeEventFilter(&watch);
     }
 }
 
@@ -271,13 +286,13 @@ TEST(MainFormStart, TheEnableCheckBuildsTheWindowsItNeedsAtOnce) {
     rig.make();
     rig.program->Main_form.get();
     EXPECT_EQ(existing(*rig.program), (HiddenWindows{true, true, false, false, false}));
-    EXPECT_TRUE(rig.program->Settings_form->isVisible());
+    EXPECT_TRUE(rig.program->Settings_form->visible());
     ASSERT_FALSE(rig.messages.shown.empty());
     EXPECT_EQ(rig.messages.shown[0], kIncomplete);
     const auto messages = rig.messages.shown;
     rig.program->Main_form->finishStart();
     EXPECT_EQ(existing(*rig.program), kAll);
-    EXPECT_TRUE(rig.program->Settings_form->isVisible()); // the same window
+    EXPECT_TRUE(rig.program->Settings_form->visible()); // the same window
     EXPECT_EQ(rig.messages.shown, messages);
 }
 
@@ -286,11 +301,11 @@ TEST(MainFormStart, WithoutAFileNothingIsBuiltBeforeThePaintAndHelpOpensAfterIt)
     rig.make();
     ui::MainForm& main = rig.program->Main_form.get();
     EXPECT_EQ(existing(*rig.program), kNone);
-    EXPECT_TRUE(main.isVisible());
+    EXPECT_TRUE(main.visible());
     main.finishStart();
     EXPECT_EQ(existing(*rig.program), kAll);
-    EXPECT_TRUE(rig.program->Help_form->isVisible());
-    EXPECT_FALSE(main.isEnabled());
+    EXPECT_TRUE(rig.program->Help_form->visible());
+    EXPECT_FALSE(main.enabled());
 }
 
 TEST(MainFormStart, AnEndBeforeTheFirstPaintSavesWhatAnEndAfterItSaves) {
@@ -322,25 +337,25 @@ TEST(MainFormEnable, StateTableOfTheModes) {
     rig.seedIni(mainForm({}));
     ui::MainForm& main = rig.start();
     auto periodButtons = [&] {
-        return main.Command_morning->isEnabled() + main.Command_day->isEnabled() +
-               main.Command_evening->isEnabled() + main.Command_night->isEnabled();
+        return main.Command_morning->enabled() + main.Command_day->enabled() +
+               main.Command_evening->enabled() + main.Command_night->enabled();
     };
     // Manual, off.
-    EXPECT_TRUE(main.Slider_brightness->isEnabled());
-    EXPECT_FALSE(main.Command_settings->isEnabled());
-    EXPECT_TRUE(main.Option_automatic_mode->isEnabled());
+    EXPECT_TRUE(main.Slider_brightness->enabled());
+    EXPECT_FALSE(main.Command_settings->enabled());
+    EXPECT_TRUE(main.Option_automatic_mode->enabled());
     EXPECT_EQ(periodButtons(), 0);
     // Manual, on: the modes are locked.
     main.Check_enabled->setValue(1);
-    EXPECT_FALSE(main.Option_manual_mode->isEnabled());
-    EXPECT_FALSE(main.Option_automatic_mode->isEnabled());
+    EXPECT_FALSE(main.Option_manual_mode->enabled());
+    EXPECT_FALSE(main.Option_automatic_mode->enabled());
     EXPECT_EQ(periodButtons(), 0);
     main.Check_enabled->setValue(0);
     // Automatic, off.
     main.Option_automatic_mode->setValue(true);
-    EXPECT_FALSE(main.Slider_brightness->isEnabled());
-    EXPECT_FALSE(main.Label_brightness->isEnabled());
-    EXPECT_TRUE(main.Command_settings->isEnabled());
+    EXPECT_FALSE(main.Slider_brightness->enabled());
+    EXPECT_FALSE(main.Label_brightness->enabled());
+    EXPECT_TRUE(main.Command_settings->enabled());
     EXPECT_EQ(periodButtons(), 0);
 }
 
@@ -360,13 +375,13 @@ TEST(MainFormEnable, IncompleteSettingsInAutomaticModeUntickAndOpenSettings) {
     EXPECT_EQ(rig.messages.shown[0], kIncomplete);
     EXPECT_EQ(rig.messages.shown[1], kFirstSettings);
     EXPECT_EQ(main.Check_enabled->value(), 0);
-    EXPECT_TRUE(toolkit::ownEnabled(*main.Option_manual_mode));
-    EXPECT_TRUE(toolkit::ownEnabled(*main.Option_automatic_mode));
-    EXPECT_FALSE(toolkit::ownEnabled(*main.Command_morning));
+    EXPECT_TRUE(main.Option_manual_mode->enabled());
+    EXPECT_TRUE(main.Option_automatic_mode->enabled());
+    EXPECT_FALSE(main.Command_morning->enabled());
     ASSERT_FALSE(rig.display.loaded.empty());
     EXPECT_EQ(rig.display.loaded.front(), neutralRamp());
-    EXPECT_TRUE(rig.program->Settings_form->isVisible());
-    EXPECT_FALSE(main.isEnabled());
+    EXPECT_TRUE(rig.program->Settings_form->visible());
+    EXPECT_FALSE(main.enabled());
     EXPECT_FALSE(main.Timer_sun->enabled());
 }
 
@@ -444,7 +459,7 @@ TEST(MainFormScheduler, PeriodButtonsActOnlyInAutomaticEnabledOperation) {
     ui::MainForm& main = rig.start();
     const auto loads = rig.display.loaded.size();
     main.Command_night_Click();
-    main.TrayMenu_Command_night->trigger();
+    main.TrayMenu_Command_night->Click.raise();
     EXPECT_EQ(rig.display.loaded.size(), loads);
     EXPECT_EQ(main.Slider_brightness->value(), 100);
 }
@@ -470,7 +485,7 @@ TEST(MainFormStart, ContrastAgeingThroughARealLoad) {
                                           {"Program_Settings", "Monitor_Up_Date", c.stored}});
         rig.clock.time = c.today;
         rig.start();
-        EXPECT_EQ(rig.program->Settings_form->Text_contrast->text().toStdString(), c.contrast)
+        EXPECT_EQ(rig.program->Settings_form->Text_contrast->text(), c.contrast)
             << c.stored;
         EXPECT_EQ(ReadIni(rig.iniPath(), "Program_Settings", "Monitor_Up_Date"), c.monitorUpDate)
             << c.stored;
@@ -544,31 +559,91 @@ TEST(MainFormTray, CodesAndTheFocusSequence) {
     EXPECT_EQ(tray->shownToolTip(), "Глазолад v.1.2 FINAL");
 
     // Left release (0x202) toggles the window; a double click toggles twice.
-    ASSERT_TRUE(main.isVisible());
+    ASSERT_TRUE(main.visible());
     tray->notify(0x201);
-    EXPECT_TRUE(main.isVisible());
+    EXPECT_TRUE(main.visible());
     tray->notify(0x202);
-    EXPECT_FALSE(main.isVisible());
+    EXPECT_FALSE(main.visible());
     tray->notify(0x202);
-    EXPECT_TRUE(main.isVisible());
+    EXPECT_TRUE(main.visible());
     // The mouse-move arithmetic: 0x202 at 15 twips per pixel is 7710.
     std::vector<int> codes;
-    QObject::connect(tray, &ui::TrayIcon::OnIcon, [&](std::int16_t c) { codes.push_back(c); });
+    tray->OnIcon.connect([&](std::int16_t c) { codes.push_back(c); });
     tray->CallEvent(7710.0, 0.0);
-    tray->CallEvent(7710.0, 1.0);                 // y not 0: nothing
-    ASSERT_EQ(ui::TrayIcon::twipsPerPixel(), 15); // 96 DPI on the offscreen platform
+    tray->CallEvent(7710.0, 1.0);          // y not 0: nothing
+    ASSERT_EQ(tray->twipsPerPixel(), 15); // 96 DPI on the offscreen platform
     EXPECT_EQ(codes, std::vector<int>{2});
-    EXPECT_FALSE(main.isVisible()); // that code 2 hid the window
+    EXPECT_FALSE(main.visible()); // that code 2 hid the window
     tray->notify(0x202);
-    ASSERT_TRUE(main.isVisible());
+    ASSERT_TRUE(main.visible());
 
     // With the help window open, the icon brings it forward instead of a menu.
     main.Command_help_Click();
-    ASSERT_TRUE(rig.program->Help_form->isVisible());
+    ASSERT_TRUE(rig.program->Help_form->visible());
     tray->notify(0x205);
-    EXPECT_TRUE(main.isVisible());
+    EXPECT_TRUE(main.visible());
     tray->notify(0x202);
-    EXPECT_TRUE(main.isVisible());
+    EXPECT_TRUE(main.visible());
+}
+
+TEST(MainFormTray, TheIconLivesInTheNotificationAreaFromTheLoadToTheUnload) {
+    ProgramRig rig;
+    rig.seedIni(mainForm({}));
+    rig.make();
+    EXPECT_FALSE(rig.tray.added());
+    ui::MainForm& main = rig.start();
+    EXPECT_TRUE(rig.tray.added());
+    EXPECT_EQ(rig.tray.toolTip, "Глазолад v.1.2 FINAL");
+    EXPECT_EQ(rig.tray.calls, std::vector<std::string>{"add Глазолад v.1.2 FINAL"});
+
+    // The user's clicks on the icon, as the notification area reports them.
+    rig.tray.leftClick();
+    EXPECT_FALSE(main.visible());
+    rig.tray.leftClick();
+    EXPECT_TRUE(main.visible());
+    // The desktop's shell started again: the icon goes back in.
+    rig.tray.recreate();
+    EXPECT_TRUE(rig.tray.added());
+    EXPECT_EQ(rig.tray.toolTip, "Глазолад v.1.2 FINAL");
+
+    // A minimised window has no task-bar button: the click brings it back.
+    QWidget* window = QtNative::windowOf(main);
+    window->showMinimized();
+    ProgramRig::settle();
+    ASSERT_TRUE(main.minimized());
+    rig.tray.leftClick();
+    ProgramRig::settle();
+    EXPECT_TRUE(main.visible());
+    EXPECT_FALSE(main.minimized());
+    EXPECT_FALSE(window->isMinimized());
+
+    main.unload();
+    EXPECT_FALSE(rig.tray.added());
+    EXPECT_EQ(rig.tray.calls.back(), "remove");
+    // Clicks on an icon that is gone reach nothing.
+    rig.tray.onMouse(0x202);
+    EXPECT_FALSE(main.visible());
+}
+
+TEST(MainFormTray, ALongToolTipIsCutToItsFirst63Characters) {
+    ProgramRig rig;
+    rig.seedIni(mainForm({}));
+    ui::MainForm& main = rig.start();
+    ui::TrayIcon& tray = *main.cTray();
+    std::string text;
+    for (int i = 0; i < 70; ++i) {
+        text += "ж";
+    }
+    tray.setToolTipText(text);
+    tray.Modify();
+    std::string cut;
+    for (int i = 0; i < 63; ++i) {
+        cut += "ж";
+    }
+    EXPECT_EQ(tray.shownToolTip(), cut);
+    EXPECT_EQ(rig.tray.toolTip, cut);
+    tray.setToolTipText("Глазолад");
+    EXPECT_EQ(tray.shownToolTip(), "Глазолад");
 }
 
 TEST(MainFormTray, RightClickOpensTheMenuOnlyWhileTheMainWindowIsEnabled) {
@@ -579,7 +654,9 @@ TEST(MainFormTray, RightClickOpensTheMenuOnlyWhileTheMainWindowIsEnabled) {
     QTimer::singleShot(0, [&] {
         if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
             opened = true;
-            EXPECT_EQ(menu->defaultAction(), main.TrayMenu_Command_exit);
+            EXPECT_EQ(menu->defaultAction(), actionNamed(*menu, "TrayMenu_Command_exit"));
+            EXPECT_NE(menu->defaultAction(), nullptr);
+            EXPECT_EQ(menu->actions().size(), 6);
             menu->close();
         }
     });
@@ -604,11 +681,11 @@ TEST(MainFormTray, ExitFromTheMenuEndsTheProgramFromInsideTheIconsNotification) 
     rig.seedIni(mainForm({{"Check_enabled", "1"}, {"Slider_brightness", "60"}}));
     ui::MainForm& main = rig.start();
     bool unloaded = false;
-    QObject::connect(&main, &toolkit::Form::unloaded, [&] { unloaded = true; });
+    main.Unloaded.connect([&] { unloaded = true; });
     QTimer::singleShot(0, [&] {
         if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
             // The user picks "Выход": it is the active command, Return.
-            menu->setActiveAction(main.TrayMenu_Command_exit);
+            menu->setActiveAction(actionNamed(*menu, "TrayMenu_Command_exit"));
             QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
             QApplication::sendEvent(menu, &press);
         }
@@ -616,8 +693,9 @@ TEST(MainFormTray, ExitFromTheMenuEndsTheProgramFromInsideTheIconsNotification) 
     main.cTray()->notify(0x205); // the menu opens, "Выход" is chosen
     EXPECT_TRUE(unloaded);
     EXPECT_EQ(main.cTray(), nullptr);
+    EXPECT_FALSE(rig.tray.added());
     EXPECT_EQ(rig.display.loaded.back(), neutralRamp());
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ProgramRig::settle();
 }
 
 TEST(MainFormAutoload, TickingWritesTheEntryAndARefusalIsReported) {

@@ -109,12 +109,13 @@ protected:
     }
     void closeEvent(QCloseEvent* event) override {
         // The model hides and unloads the window when it takes the close; Qt
-        // must neither hide it itself nor count a refused close as done.
-        event->ignore();
+        // must not count a refused close as done.
+        bool taken = false;
         if (m_form) {
             Form& form = *m_form;
-            m_native.report([&] { form.userClose(); });
+            m_native.report([&] { taken = form.userClose(); });
         }
+        event->setAccepted(taken);
     }
     void keyPressEvent(QKeyEvent* event) override {
         // Escape is the first key of the program's restore hotkey: it closes
