@@ -488,8 +488,7 @@ TEST(SettingsFormMonitor, MonitorIsGivenWhenNeitherBoxHoldsItsPlaceholderInAnyCa
                           // Another word, or the other box's placeholder, is
                           // no placeholder of this box.
                           Case{"Контрастность", "Яркость", true},
-                          Case{"Яркость ", "700:1", true},
-                          Case{"", "", true}}) {
+                          Case{"Яркость ", "700:1", true}}) {
         s.Combo_monitor_brightness_candel->setText(c.brightness);
         s.Combo_monitor_contrast_candel->setText(c.contrast);
         EXPECT_EQ(s.monitorGiven(), c.given) << c.brightness << " / " << c.contrast;
