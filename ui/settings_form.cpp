@@ -495,9 +495,8 @@ void SettingsForm::buildLayout() {
         {Label_evening, Label_evening_brightness, Slider_evening_brightness,
          Label_evening_brightness_count, Label_evening_contrast, Slider_evening_contrast,
          Label_evening_contrast_count},
-        {Label_night, Label_night_brightness, Slider_night_brightness,
-         Label_night_brightness_count, Label_night_contrast, Slider_night_contrast,
-         Label_night_contrast_count},
+        {Label_night, Label_night_brightness, Slider_night_brightness, Label_night_brightness_count,
+         Label_night_contrast, Slider_night_contrast, Label_night_contrast_count},
     };
     for (const auto& p : periods) {
         table.push_back({p.heading, 0, 0, 1, 2});
@@ -822,7 +821,6 @@ bool SettingsForm::changedSince(const ComboBox& combo, PollSeen& seen) {
     seen.tag = combo.tag();
     return true;
 }
-
 
 // ---- Correction panel ----
 

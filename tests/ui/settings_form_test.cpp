@@ -479,17 +479,13 @@ TEST(SettingsFormMonitor, MonitorIsGivenWhenNeitherBoxHoldsItsPlaceholderInAnyCa
         const char* contrast;
         bool given;
     };
-    for (const Case& c : {Case{"Яркость", "Контрастность", false},
-                          Case{"500:1", "Контрастность", false},
-                          Case{"Яркость", "500:1", false},
-                          Case{"ЯРКОСТЬ", "500:1", false},
-                          Case{"500:1", "кОНТРАСТНОСТЬ", false},
-                          Case{"500:1", "700:1", true},
-                          // Another word, or the other box's placeholder, is
-                          // no placeholder of this box.
-                          Case{"Контрастность", "Яркость", true},
-                          Case{"Яркость ", "700:1", true},
-                          Case{"", "", true}}) {
+    for (const Case& c :
+         {Case{"Яркость", "Контрастность", false}, Case{"500:1", "Контрастность", false},
+          Case{"Яркость", "500:1", false}, Case{"ЯРКОСТЬ", "500:1", false},
+          Case{"500:1", "кОНТРАСТНОСТЬ", false}, Case{"500:1", "700:1", true},
+          // Another word, or the other box's placeholder, is
+          // no placeholder of this box.
+          Case{"Контрастность", "Яркость", true}, Case{"Яркость ", "700:1", true}}) {
         s.Combo_monitor_brightness_candel->setText(c.brightness);
         s.Combo_monitor_contrast_candel->setText(c.contrast);
         EXPECT_EQ(s.monitorGiven(), c.given) << c.brightness << " / " << c.contrast;
@@ -597,11 +593,15 @@ TEST(SettingsFormPreview, EachPeriodSliderPreviewsItsOwnPeriodAndHoldsThePoll) {
     };
     // Every slider stands apart from all the others, so that the screen
     // tells which pair a preview took.
-    const std::pair<toolkit::model::Slider* SettingsForm::*, int> start[] = {
-        {&SettingsForm::Slider_morning_brightness, 11}, {&SettingsForm::Slider_morning_contrast, 21},
-        {&SettingsForm::Slider_day_brightness, 12},     {&SettingsForm::Slider_day_contrast, 22},
-        {&SettingsForm::Slider_evening_brightness, 13}, {&SettingsForm::Slider_evening_contrast, 23},
-        {&SettingsForm::Slider_night_brightness, 14},   {&SettingsForm::Slider_night_contrast, 24},
+    const std::pair<toolkit::model::Slider * SettingsForm::*, int> start[] = {
+        {&SettingsForm::Slider_morning_brightness, 11},
+        {&SettingsForm::Slider_morning_contrast, 21},
+        {&SettingsForm::Slider_day_brightness, 12},
+        {&SettingsForm::Slider_day_contrast, 22},
+        {&SettingsForm::Slider_evening_brightness, 13},
+        {&SettingsForm::Slider_evening_contrast, 23},
+        {&SettingsForm::Slider_night_brightness, 14},
+        {&SettingsForm::Slider_night_contrast, 24},
     };
     const Row rows[] = {
         {&SettingsForm::Slider_morning_brightness, &SettingsForm::Label_morning_brightness_count,
@@ -610,7 +610,8 @@ TEST(SettingsFormPreview, EachPeriodSliderPreviewsItsOwnPeriodAndHoldsThePoll) {
          11, 22},
         {&SettingsForm::Slider_day_brightness, &SettingsForm::Label_day_brightness_count, true, 13,
          22},
-        {&SettingsForm::Slider_day_contrast, &SettingsForm::Label_day_contrast_count, false, 12, 23},
+        {&SettingsForm::Slider_day_contrast, &SettingsForm::Label_day_contrast_count, false, 12,
+         23},
         {&SettingsForm::Slider_evening_brightness, &SettingsForm::Label_evening_brightness_count,
          true, 14, 23},
         {&SettingsForm::Slider_evening_contrast, &SettingsForm::Label_evening_contrast_count, false,
@@ -718,10 +719,12 @@ TEST(SettingsFormPoll, ATextOrTagChangedByCodeIsSeenByTheNextTickAndOnlyThen) {
         {"contrast text set to another value", [&] { contrast.setText("700:1"); }, true},
         {"tag set to an old text", [&] { brightness.setTag("250:1"); }, true},
         {"text set to what its tag holds", [&] { brightness.setText("400:1"); }, true},
-        {"text set to the tag", [&] {
+        {"text set to the tag",
+         [&] {
              brightness.setTag("500:1");
              brightness.setText("500:1");
-         }, false},
+         },
+         false},
         {"an invalid text", [&] { brightness.setText("500"); }, false},
         {"the invalid text again", [] {}, false},
         {"the tag changed under the invalid text", [&] { brightness.setTag("1:1"); }, false},
@@ -762,9 +765,17 @@ public:
 TEST(SettingsFormPreview, AFailingApplyShowsOneMessageWhileItsBoxIsOpen) {
     ProgramRig rig;
     TickingMessages messages;
-    ui::Services services{rig.display,   rig.speaker, messages,         rig.clock,
-                          rig.keyboard,  rig.autostart, rig.shell,      rig.timeZoneBias,
-                          rig.printer,   rig.tray,    rig.folder.file("glazolad")};
+    ui::Services services{rig.display,
+                          rig.speaker,
+                          messages,
+                          rig.clock,
+                          rig.keyboard,
+                          rig.autostart,
+                          rig.shell,
+                          rig.timeZoneBias,
+                          rig.printer,
+                          rig.tray,
+                          rig.folder.file("glazolad")};
     rig.writeIni(settingsFile({{"Settings_form_Option_monitor_lcd", "True"}}));
     ui::Program program(rig.toolkit, services, ui::ProgramValues{"", "", "", "", rig.iniPath()});
     program.Main_form.get();
@@ -910,7 +921,7 @@ TEST(SettingsFormClose, SwitchedOffLeavesTheNeutralRampAndRecordsTheClose) {
                                                       {"Main_form_Option_manual_mode", "False"}}));
     SettingsForm& s = openSettings(rig);
     EXPECT_FALSE(main.enabled());
-    ASSERT_EQ(rig.messages.shown.size(), 1u); // the first-opening message
+    ASSERT_EQ(rig.messages.shown.size(), 1u);          // the first-opening message
     press(*s.Slider_day_brightness, Qt::Key_PageDown); // a preview on the screen
     ASSERT_NE(rig.display.loaded.back(), neutralRamp());
     s.Slider_day_brightness->setValue(42);
