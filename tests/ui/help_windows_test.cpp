@@ -77,10 +77,15 @@ void clickWidget(const toolkit::model::Control& control) {
     QTest::mouseClick(widget, Qt::LeftButton);
 }
 
-// Closes a window as its close box does; whether it closed.
+// Closes a window as its close box does; whether the window took the close
+// (it is destroyed from the event loop, after this).
 bool closeBox(toolkit::model::Form& form) {
     QWidget* window = QtNative::windowOf(form);
-    return window && window->close();
+    if (!window) {
+        return false;
+    }
+    window->close();
+    return form.isUnloaded();
 }
 
 QPlainTextEdit& textWidgetOf(const ui::HelpForm& help) {
