@@ -9,6 +9,7 @@
 #include "toolkit/model/text_box.h"
 #include "toolkit/model/timer.h"
 #include "toolkit/model/toolkit.h"
+#include "toolkit/win32/resource_ids.h"
 
 #include <winsock2.h>
 
@@ -124,7 +125,10 @@ void registerClass(HINSTANCE instance, const wchar_t* name, WNDPROC proc, UINT s
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     wc.hbrBackground = background;
     wc.lpszClassName = name;
-    wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
+    wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_PROGRAM));
+    wc.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_PROGRAM), IMAGE_ICON,
+                                               GetSystemMetrics(SM_CXSMICON),
+                                               GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
     RegisterClassExW(&wc);
 }
 
