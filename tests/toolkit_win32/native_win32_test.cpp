@@ -415,3 +415,47 @@ TEST_F(Win32Window, AWatchedSocketIsReportedWhenItHasDataAndANonSocketIsRefused)
 
 } // namespace
 } // namespace glazolad::toolkit::model
+
+namespace glazolad::toolkit::model {
+namespace {
+
+// The program's top-level window that hears of the session's end.
+HWND sessionWindowOfThisThread() {
+    HWND found = nullptr;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND w, LPARAM out) {
+            wchar_t cls[32] = {};
+            GetClassNameW(w, cls, 32);
+            if (std::wstring(cls) == L"GlazoladOwner") {
+                *reinterpret_cast<HWND*>(out) = w;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+TEST(Win32Session, TheSessionsEndRunsTheCallbackOnceAndOnlyWhenCertain) {
+    win32::Win32Native native;
+    int ended = 0;
+    native.onSessionEnd = [&ended] { ++ended; };
+    const HWND w = sessionWindowOfThisThread();
+    ASSERT_NE(w, nullptr);
+    // Asked first: the program agrees, and does nothing yet.
+    EXPECT_EQ(SendMessageW(w, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), TRUE);
+    EXPECT_EQ(ended, 0);
+    // Another program refused: the session goes on, so does the program.
+    SendMessageW(w, WM_ENDSESSION, FALSE, ENDSESSION_LOGOFF);
+    EXPECT_EQ(ended, 0);
+    // The end is certain (a shutdown sends it with lParam 0).
+    EXPECT_EQ(SendMessageW(w, WM_QUERYENDSESSION, 0, 0), TRUE);
+    SendMessageW(w, WM_ENDSESSION, TRUE, 0);
+    EXPECT_EQ(ended, 1);
+    SendMessageW(w, WM_ENDSESSION, TRUE, 0);
+    EXPECT_EQ(ended, 1);
+}
+
+} // namespace
+} // namespace glazolad::toolkit::model

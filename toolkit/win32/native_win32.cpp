@@ -1531,6 +1531,26 @@ LRESULT CALLBACK Win32Native::serviceProc(HWND hwnd, UINT message, WPARAM wParam
 }
 
 LRESULT Win32Native::onServiceMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (hwnd == m_owner) {
+        // The hidden owner is the program's one top-level window that always
+        // exists (message-only windows hear nothing of the session).
+        switch (message) {
+        case WM_QUERYENDSESSION:
+            // Never refused: the unload step follows in WM_ENDSESSION, once
+            // every program has agreed and the end is certain.
+            return TRUE;
+        case WM_ENDSESSION:
+            if (wParam && !m_sessionEnded) {
+                m_sessionEnded = true;
+                if (onSessionEnd) {
+                    onSessionEnd();
+                }
+            }
+            return 0;
+        default:
+            break;
+        }
+    }
     if (hwnd == m_service) {
         switch (message) {
         case WM_TIMER:

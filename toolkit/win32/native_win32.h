@@ -70,6 +70,13 @@ public:
     // The id a watch was refused for (its descriptor is no socket), or 0.
     int watchFailed() const { return m_watchFailed; }
 
+    // The Windows session is ending (the user logs off, the system shuts
+    // down or restarts): called once, from WM_ENDSESSION, when the end is
+    // certain (no program refused it). The process may be ended as soon as
+    // it returns: what must be done (the program's unload step) is done
+    // inside it. Not called when the end is cancelled.
+    std::function<void()> onSessionEnd;
+
     // ---- model::Native ----
     void createWindow(model::Form& form) override;
     void createControl(model::Control& control) override;
@@ -165,6 +172,7 @@ private:
     int m_applying = 0; // inside the layer's own drawing: notifications are echoes
     bool m_quit = false;
     int m_quitCode = 0;
+    bool m_sessionEnded = false;
 };
 
 } // namespace glazolad::toolkit::win32
