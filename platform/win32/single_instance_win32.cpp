@@ -89,8 +89,8 @@ bool windowOfThisUser(HWND window, DWORD* pidOut = nullptr) {
     const std::vector<BYTE> sid = userOfProcess(process);
     CloseHandle(process);
     const std::vector<BYTE>& mine = thisUser();
-    return !sid.empty() && !mine.empty() && EqualSid(const_cast<BYTE*>(sid.data()),
-                                                     const_cast<BYTE*>(mine.data()));
+    return !sid.empty() && !mine.empty() &&
+           EqualSid(const_cast<BYTE*>(sid.data()), const_cast<BYTE*>(mine.data()));
 }
 
 // A line the channel carries: within the length, no NUL, no line break.
@@ -171,8 +171,7 @@ struct Win32InstanceServer::State {
     }
 
     LRESULT onRequest(HWND hwnd, HWND asker, const COPYDATASTRUCT* data) {
-        if (!data || data->dwData != kRequestTag || !IsWindow(asker) ||
-            !windowOfThisUser(asker)) {
+        if (!data || data->dwData != kRequestTag || !IsWindow(asker) || !windowOfThisUser(asker)) {
             return FALSE;
         }
         std::string answer = kInstanceUnknown;
@@ -192,7 +191,8 @@ struct Win32InstanceServer::State {
 };
 
 Win32InstanceServer::Win32InstanceServer() = default;
-Win32InstanceServer::Win32InstanceServer(std::unique_ptr<State> state) : m_state(std::move(state)) {}
+Win32InstanceServer::Win32InstanceServer(std::unique_ptr<State> state)
+    : m_state(std::move(state)) {}
 Win32InstanceServer::Win32InstanceServer(Win32InstanceServer&& other) noexcept = default;
 Win32InstanceServer& Win32InstanceServer::operator=(Win32InstanceServer&& other) noexcept = default;
 Win32InstanceServer::~Win32InstanceServer() = default;

@@ -15,8 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -33,8 +33,8 @@ int tenEach(std::wstring_view text) {
 
 using Rows = std::vector<std::pair<std::wstring, int>>;
 
-std::vector<Rows> pagesOf(const std::vector<std::wstring>& lines, int width = 100,
-                          int height = 30, int lineHeight = 10) {
+std::vector<Rows> pagesOf(const std::vector<std::wstring>& lines, int width = 100, int height = 30,
+                          int lineHeight = 10) {
     std::vector<Rows> out;
     for (const PrintedPage& page : layOutPages(lines, tenEach, lineHeight, width, height)) {
         Rows rows;
@@ -65,7 +65,9 @@ TEST(PrintLayout, RowsWrapsAndPages) {
         {"wrapped after a blank, the blanks at the break dropped",
          {L"aaaa bbbb   cccc dd"},
          {{{L"aaaa bbbb", 0}, {L"cccc dd", 10}}}},
-        {"a row may end just before a blank", {L"aaaaaaaaaa bb"}, {{{L"aaaaaaaaaa", 0}, {L"bb", 10}}}},
+        {"a row may end just before a blank",
+         {L"aaaaaaaaaa bb"},
+         {{{L"aaaaaaaaaa", 0}, {L"bb", 10}}}},
         {"the indentation of a line is kept", {L"  ab"}, {{{L"  ab", 0}}}},
         {"a word longer than a row is broken inside",
          {L"abcdefghijklmno"},
@@ -77,7 +79,9 @@ TEST(PrintLayout, RowsWrapsAndPages) {
         {"a row that does not fit begins the next page",
          {L"a", L"b", L"c", L"d", L"e", L"f", L"g"},
          {{{L"a", 0}, {L"b", 10}, {L"c", 20}}, {{L"d", 0}, {L"e", 10}, {L"f", 20}}, {{L"g", 0}}}},
-        {"trailing empty lines cost no page", {L"a", L"b", L"c", L"", L"", L""}, {{{L"a", 0}, {L"b", 10}, {L"c", 20}}}},
+        {"trailing empty lines cost no page",
+         {L"a", L"b", L"c", L"", L"", L""},
+         {{{L"a", 0}, {L"b", 10}, {L"c", 20}}}},
         {"empty pages between rows are printed blank",
          {L"a", L"", L"", L"", L"", L"", L"", L"b"},
          {{{L"a", 0}}, {}, {{L"b", 10}}}},
@@ -118,8 +122,8 @@ TEST(PrintLayout, TheTextAreaKeepsTheMarginsAndThePrintersOwn) {
 std::wstring tempFile(const std::wstring& name) {
     wchar_t temp[MAX_PATH];
     GetTempPathW(MAX_PATH, temp);
-    return std::wstring(temp) + L"glazolad-print-" + std::to_wstring(GetCurrentProcessId()) +
-           L"-" + name + L".ps";
+    return std::wstring(temp) + L"glazolad-print-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+           name + L".ps";
 }
 
 std::string contentsOf(const std::wstring& path) {
@@ -179,7 +183,8 @@ bool addFilePrinter(const std::wstring& name, const std::wstring& port) {
            "*DefaultColorSpace: Gray\n*TTRasterizer: Type42\n*DefaultResolution: 300dpi\n"
            "*OpenUI *PageSize/Media Size: PickOne\n*DefaultPageSize: A4\n"
            "*PageSize A4/A4: \"<</PageSize[595 842]/ImagingBBox null>>setpagedevice\"\n"
-           "*CloseUI: *PageSize\n*DefaultImageableArea: A4\n*ImageableArea A4/A4: \"12 12 583 830\"\n"
+           "*CloseUI: *PageSize\n*DefaultImageableArea: A4\n*ImageableArea A4/A4: \"12 12 583 "
+           "830\"\n"
            "*DefaultPaperDimension: A4\n*PaperDimension A4/A4: \"595 842\"\n"
            "*DefaultFont: Courier\n*Font Courier: Standard \"(002.004S)\" Standard ROM\n";
     ppd.close();
@@ -243,8 +248,9 @@ public:
                       if (!choose.empty()) {
                           // The dialog's list of printers (cmb4).
                           const HWND list = GetDlgItem(dialog, 0x473);
-                          const LRESULT at = SendMessageW(list, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                                                          reinterpret_cast<LPARAM>(choose.c_str()));
+                          const LRESULT at =
+                              SendMessageW(list, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                           reinterpret_cast<LPARAM>(choose.c_str()));
                           SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
                           SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(0x473, CBN_SELCHANGE),
                                        reinterpret_cast<LPARAM>(list));
@@ -277,8 +283,8 @@ struct WinePrinting : ::testing::Test {
     static void SetUpTestSuite() {
         s_portA = tempFile(L"A");
         s_portB = tempFile(L"B");
-        s_printers = addFilePrinter(L"Glazolad A", s_portA) && addFilePrinter(L"Glazolad B", s_portB) &&
-                     SetDefaultPrinterW(L"Glazolad A");
+        s_printers = addFilePrinter(L"Glazolad A", s_portA) &&
+                     addFilePrinter(L"Glazolad B", s_portB) && SetDefaultPrinterW(L"Glazolad A");
     }
     void SetUp() override {
         if (!s_printers) {
@@ -302,10 +308,11 @@ TEST_F(WinePrinting, AsManyPagesAsTheTextNeeds) {
     SelectObject(dc, font);
     TEXTMETRICW tm{};
     GetTextMetricsW(dc, &tm);
-    const TextArea area = textAreaOf({GetDeviceCaps(dc, PHYSICALWIDTH), GetDeviceCaps(dc, PHYSICALHEIGHT),
-                                      GetDeviceCaps(dc, HORZRES), GetDeviceCaps(dc, VERTRES),
-                                      GetDeviceCaps(dc, PHYSICALOFFSETX), GetDeviceCaps(dc, PHYSICALOFFSETY),
-                                      GetDeviceCaps(dc, LOGPIXELSX), GetDeviceCaps(dc, LOGPIXELSY)});
+    const TextArea area =
+        textAreaOf({GetDeviceCaps(dc, PHYSICALWIDTH), GetDeviceCaps(dc, PHYSICALHEIGHT),
+                    GetDeviceCaps(dc, HORZRES), GetDeviceCaps(dc, VERTRES),
+                    GetDeviceCaps(dc, PHYSICALOFFSETX), GetDeviceCaps(dc, PHYSICALOFFSETY),
+                    GetDeviceCaps(dc, LOGPIXELSX), GetDeviceCaps(dc, LOGPIXELSY)});
     const int perPage = area.height / (tm.tmHeight + tm.tmExternalLeading);
     SIZE word{};
     GetTextExtentPoint32W(dc, L"Глазолад ", 9, &word);
@@ -343,7 +350,8 @@ TEST_F(WinePrinting, AsManyPagesAsTheTextNeeds) {
             }
         }
     }
-    EXPECT_NE(written.find("/uni0413 glyphshow"), std::string::npos) << "no Russian text in the output";
+    EXPECT_NE(written.find("/uni0413 glyphshow"), std::string::npos)
+        << "no Russian text in the output";
 }
 
 TEST_F(WinePrinting, ACancelledDialogPrintsNothingAndSaysNothing) {
@@ -382,7 +390,8 @@ TEST_F(WinePrinting, FailuresNamePrintToPaperAndItsStatement) {
     Win32PrinterFunctions noDialog(messages, [] { return PrinterChoice{nullptr, 0x1008}; });
     noDialog.Print_To_Paper({"Глазолад"});
     EXPECT_EQ(messages.shown,
-              std::vector<std::string>{"Ошибка функции Print_To_Paper №482, 'Ошибка принтера', строка 1"});
+              std::vector<std::string>{
+                  "Ошибка функции Print_To_Paper №482, 'Ошибка принтера', строка 1"});
     messages.shown.clear();
     // A cancel said by the chooser: nothing.
     Win32PrinterFunctions cancelled(messages, [] { return PrinterChoice{}; });

@@ -84,9 +84,9 @@ public:
     // What it printed so far, without the line's end.
     std::string output() const {
         std::string text;
-        const HANDLE in = CreateFileW(m_output.c_str(), GENERIC_READ,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+        const HANDLE in =
+            CreateFileW(m_output.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (in == INVALID_HANDLE_VALUE) {
             return text;
         }

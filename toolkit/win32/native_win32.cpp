@@ -1649,9 +1649,9 @@ void Win32Native::applyName(ControlWindow& cw) {
         cw.name = nullptr;
     }
     if (!cw.name) {
-        cw.name = CreateWindowExW(0, WC_STATICW, L"", WS_CHILD | SS_NOPREFIX, 0, 0, 0, 0, parent,
-                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(-1)), m_instance,
-                                  nullptr);
+        cw.name =
+            CreateWindowExW(0, WC_STATICW, L"", WS_CHILD | SS_NOPREFIX, 0, 0, 0, 0, parent,
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(-1)), m_instance, nullptr);
     }
     if (!cw.name) {
         return;
@@ -1662,7 +1662,8 @@ void Win32Native::applyName(ControlWindow& cw) {
     }
     placeJustBefore(cw.name, cw.hwnd);
     if (const model::Label* label = c.labelledBy()) {
-        if (const HWND labelWindow = handleOf(*label); labelWindow && GetParent(labelWindow) == parent) {
+        if (const HWND labelWindow = handleOf(*label);
+            labelWindow && GetParent(labelWindow) == parent) {
             placeJustBefore(labelWindow, cw.name);
         }
     }

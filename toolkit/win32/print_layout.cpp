@@ -101,8 +101,8 @@ std::vector<PrintedPage> layOutPages(const std::vector<std::wstring>& lines,
         std::size_t start = 0;
         for (;;) {
             const std::size_t feed = text.find(L'\n', start);
-            const std::wstring_view part =
-                std::wstring_view(text).substr(start, feed == std::wstring::npos ? feed : feed - start);
+            const std::wstring_view part = std::wstring_view(text).substr(
+                start, feed == std::wstring::npos ? feed : feed - start);
             wrap(part, measure, areaWidth, rows);
             if (feed == std::wstring::npos) {
                 break;

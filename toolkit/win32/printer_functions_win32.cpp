@@ -84,7 +84,8 @@ std::optional<Failure> printLines(HDC dc, const std::vector<std::string>& lines,
     const HGDIOBJ previous = SelectObject(dc, font);
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc, &metrics);
-    const int lineHeight = std::max(1, static_cast<int>(metrics.tmHeight + metrics.tmExternalLeading));
+    const int lineHeight =
+        std::max(1, static_cast<int>(metrics.tmHeight + metrics.tmExternalLeading));
 
     std::vector<std::wstring> text;
     text.reserve(lines.size());
