@@ -43,7 +43,9 @@ void pump(DWORD ms) {
 // whose output goes to a file.
 class Tool {
 public:
-    explicit Tool(const std::wstring& arguments) {
+    // exe: a path from this test's folder.
+    explicit Tool(const std::wstring& arguments,
+                  const std::wstring& exe = L"win32_instance_tool.exe") {
         wchar_t self[MAX_PATH];
         GetModuleFileNameW(nullptr, self, MAX_PATH);
         std::wstring folder(self);
@@ -61,7 +63,7 @@ public:
         si.dwFlags = STARTF_USESTDHANDLES;
         si.hStdOutput = out;
         si.hStdError = out;
-        std::wstring command = L"\"" + folder + L"win32_instance_tool.exe\" " + arguments;
+        std::wstring command = L"\"" + folder + exe + L"\" " + arguments;
         PROCESS_INFORMATION pi{};
         if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
                            nullptr, nullptr, &si, &pi)) {
@@ -79,6 +81,11 @@ public:
         DeleteFileW(m_output.c_str());
     }
     bool started() const { return m_process != nullptr; }
+    DWORD exitCode() const {
+        DWORD code = 0;
+        GetExitCodeProcess(m_process, &code);
+        return code;
+    }
     HANDLE process() const { return m_process; }
 
     // What it printed so far, without the line's end.
@@ -291,6 +298,34 @@ TEST(Win32SingleInstance, ALockThisUserMayNotOpenMeansRunningAlone) {
     EXPECT_EQ(claim.role, InstanceRole::Unavailable);
     EXPECT_NE(claim.whyNot.find("another user"), std::string::npos) << claim.whyNot;
     CloseHandle(other);
+}
+
+TEST(Win32SingleInstance, TheCommandLineToolHandsSetAndResetToTheRunningProgram) {
+    std::string whyNot;
+    const std::wstring name = instanceChannelName(whyNot);
+    ASSERT_FALSE(name.empty()) << whyNot;
+    Win32InstanceClaim running = claimInstance(name);
+    ASSERT_EQ(running.role, InstanceRole::First) << "another program of this user runs";
+    std::vector<std::string> heard;
+    running.server.setHandler([&heard](const std::string& line) {
+        heard.push_back(line);
+        return line == "reset" ? std::string("failed Дисплей отказал.") : std::string(kInstanceOk);
+    });
+    const std::wstring cli = L"..\\..\\glazolad-cli.exe";
+    {
+        Tool set(L"set 50 100", cli);
+        ASSERT_TRUE(set.started());
+        ASSERT_TRUE(set.finish());
+        EXPECT_EQ(set.exitCode(), 0u) << set.output();
+    }
+    {
+        Tool reset(L"reset", cli);
+        ASSERT_TRUE(reset.finish());
+        EXPECT_EQ(reset.exitCode(), 1u);
+        EXPECT_NE(reset.output().find("glazolad-cli: Дисплей отказал."), std::string::npos)
+            << reset.output();
+    }
+    EXPECT_EQ(heard, (std::vector<std::string>{"set 50 100", "reset"}));
 }
 
 } // namespace
