@@ -93,9 +93,12 @@ if [ -n "${DISPLAY:-}" ]; then
     "$wine" reg add "HKCU\\Software\\Wine\\AppDefaults\\$program.exe\\X11 Driver" \
       /v Managed /d N /f >/dev/null 2>&1
   done
-  # Explorer (the desktop) reads its own at its start: it starts again, on
-  # the next program's demand, unmanaged.
-  "$wine" taskkill /f /im explorer.exe >/dev/null 2>&1 || true
+  # Explorer (the desktop) reads its own at its start, which wineboot -i
+  # made already: the server once more, and the desktop with it.
+  "$wineserver" -k
+  "$wineserver" -w
+  "$wineserver" -p
+  "$wine" wineboot >/dev/null 2>&1
   # Wine's desktop kept up meanwhile: each test program would bring it up
   # anew, seconds each.
   "$wine" "$windows/tests/win32/win32_bench_tool.exe" stay >"$work/desktop.out" 2>&1 &
