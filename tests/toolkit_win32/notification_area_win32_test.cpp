@@ -5,11 +5,14 @@
 
 #include "toolkit/win32/notification_area_win32.h"
 
+#include "toolkit/win32/native_win32.h"
+
 #include <shellapi.h>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace glazolad::toolkit::win32 {
@@ -124,6 +127,39 @@ TEST_F(NotificationAreaTest, ABroadcastTaskbarCreatedAsksForTheIconAgain) {
     EXPECT_TRUE(area.added());
     EXPECT_TRUE(shellHolds(area));
     EXPECT_TRUE(mouse.empty());
+}
+
+// The colour in the middle of an icon, and its width.
+std::pair<COLORREF, int> middleOf(HICON icon) {
+    ICONINFO info{};
+    if (!GetIconInfo(icon, &info)) {
+        return {CLR_INVALID, 0};
+    }
+    BITMAP bitmap{};
+    GetObjectW(info.hbmColor, sizeof bitmap, &bitmap);
+    const HDC dc = CreateCompatibleDC(nullptr);
+    const HGDIOBJ old = SelectObject(dc, info.hbmColor);
+    const COLORREF middle = GetPixel(dc, bitmap.bmWidth / 2, bitmap.bmHeight / 2);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    return {middle, bitmap.bmWidth};
+}
+
+TEST_F(NotificationAreaTest, TheIconIsTheProgramsOwnAtTheSmallIconSize) {
+    // This test's program carries an icon of one colour as IDI_PROGRAM.
+    const auto [colour, width] = middleOf(area.icon());
+    EXPECT_EQ(colour, RGB(0x20, 0xA0, 0x40));
+    EXPECT_EQ(width, GetSystemMetrics(SM_CXSMICON));
+    // The windows' title bars and task bar buttons show it too.
+    Win32Native native;
+    WNDCLASSEXW windows{};
+    windows.cbSize = sizeof windows;
+    ASSERT_TRUE(GetClassInfoExW(GetModuleHandleW(nullptr), L"GlazoladWindow", &windows));
+    EXPECT_EQ(middleOf(windows.hIcon).first, RGB(0x20, 0xA0, 0x40));
+    EXPECT_EQ(middleOf(windows.hIconSm),
+              std::make_pair(RGB(0x20, 0xA0, 0x40), GetSystemMetrics(SM_CXSMICON)));
 }
 
 TEST(ToolTipCut, AtTheLimitAndNeverInsideAPair) {

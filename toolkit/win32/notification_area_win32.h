@@ -50,6 +50,8 @@ public:
     // The window the shell sends the notices to (with kIconId, the icon's
     // key in the shell).
     HWND window() const { return m_window; }
+    // The icon shown: the program's own, or the system's application icon.
+    HICON icon() const { return m_icon; }
     // The registered number of the "TaskbarCreated" broadcast.
     UINT taskbarCreatedMessage() const { return m_taskbarCreated; }
 
