@@ -19,7 +19,9 @@
 //   askers whose process runs as its user, takes no line longer than
 //   kInstanceMaxLine bytes or carrying a NUL or a line break (answered
 //   "unknown", unseen by the handler) and ignores copies of data that are
-//   not a request of this channel.
+//   not a request of this channel. A process of the same user but of lower
+//   integrity (a sandbox) does not reach it either: Windows drops its
+//   messages to the program's windows, and no filter lets them through.
 //
 // No thread, no pipe: everything the running program does for the channel
 // happens on the thread that claimed it, inside its message loop.

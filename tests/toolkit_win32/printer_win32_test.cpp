@@ -227,8 +227,10 @@ std::wstring defaultPrinter() {
 // printer in the dialog's list first.
 class DialogAnswer {
 public:
-    DialogAnswer(int id, std::wstring choose = {})
-        : m_thread([this, id, choose, owner = GetCurrentThreadId()] {
+    // watched: a window of this thread, whether it takes input while the
+    // dialog is open.
+    DialogAnswer(int id, std::wstring choose = {}, HWND watched = nullptr)
+        : m_thread([this, id, choose, watched, owner = GetCurrentThreadId()] {
               const DWORD until = GetTickCount() + 10000;
               while (!m_stop && GetTickCount() < until) {
                   HWND dialog = nullptr;
@@ -245,6 +247,7 @@ public:
                       },
                       reinterpret_cast<LPARAM>(&dialog));
                   if (dialog) {
+                      m_watchedEnabled = watched && IsWindowEnabled(watched);
                       if (!choose.empty()) {
                           // The dialog's list of printers (cmb4).
                           const HWND list = GetDlgItem(dialog, 0x473);
@@ -269,10 +272,12 @@ public:
         m_thread.join();
     }
     bool pressed() const { return m_pressed; }
+    bool watchedEnabled() const { return m_watchedEnabled; }
 
 private:
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_pressed{false};
+    std::atomic<bool> m_watchedEnabled{true};
     std::thread m_thread;
 };
 
@@ -356,11 +361,24 @@ TEST_F(WinePrinting, AsManyPagesAsTheTextNeeds) {
 
 TEST_F(WinePrinting, ACancelledDialogPrintsNothingAndSaysNothing) {
     Win32PrinterFunctions printer(messages);
+    // Another window of the program than the one in front, which the
+    // dialog's owner: no input while the dialog is open.
+    const HWND other = CreateWindowExW(0, L"STATIC", L"Глазолад", WS_POPUP | WS_VISIBLE, 0, 0, 50,
+                                       50, nullptr, nullptr, nullptr, nullptr);
+    const HWND front = CreateWindowExW(0, L"STATIC", L"Справка", WS_POPUP | WS_VISIBLE, 60, 0, 50,
+                                       50, nullptr, nullptr, nullptr, nullptr);
+    SetActiveWindow(front);
+    ASSERT_NE(other, nullptr);
     {
-        DialogAnswer cancel(IDCANCEL);
+        DialogAnswer cancel(IDCANCEL, {}, other);
         printer.Print_To_Paper({"Глазолад"});
         EXPECT_TRUE(cancel.pressed()) << "no printer dialog came";
+        EXPECT_FALSE(cancel.watchedEnabled()) << "the program's window took input meanwhile";
     }
+    EXPECT_TRUE(IsWindowEnabled(other));
+    EXPECT_TRUE(IsWindowEnabled(front));
+    DestroyWindow(front);
+    DestroyWindow(other);
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_EQ(GetFileAttributesW(s_portA.c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_EQ(GetFileAttributesW(s_portB.c_str()), INVALID_FILE_ATTRIBUTES);
