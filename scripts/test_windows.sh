@@ -33,6 +33,12 @@ cmake -S . -B "$windows" "${toolchain[@]}" -DGLAZOLAD_WERROR=ON -DCMAKE_BUILD_TY
 cmake --build "$windows" -j"$jobs"
 echo "   собрано за $(( $(date +%s) - start )) с"
 
+echo "== Значок и версия в файлах для Windows"
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$windows/CMakeCache.txt")
+for program in glazolad-cli glazolad-guardian; do
+  python3 tests/win32/check_resources.py "$windows/$program.exe" "$version"
+done
+
 wine=
 for w in /usr/lib/wine/wine64 "$(command -v wine64 || true)"; do
   if [ -n "$w" ] && [ -x "$w" ]; then wine=$w; break; fi

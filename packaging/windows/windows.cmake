@@ -1,0 +1,81 @@
+# The Windows programs' resources, included by platform/win32/build.cmake
+# once the executables exist: the program's icon (IDI_PROGRAM of
+# toolkit/win32/resource_ids.h) and a version resource in each .exe, the
+# version being the project's one version (project() in CMakeLists.txt).
+#
+# The icon is drawn from the program's SVG at build time, at the sizes
+# Windows asks for at 100 % to 200 % (16 to 32 px in the notification area
+# and the title bars, 32 to 64 in Explorer's lists, 256 in its large views),
+# with rsvg-convert (librsvg2-bin) and icotool (icoutils). A build without
+# them (a native one, say) is given a ready .ico instead with
+# -DGLAZOLAD_PROGRAM_ICO=path.
+
+enable_language(RC)
+
+set(GLAZOLAD_ICON_SVG_FOR_WINDOWS ${PROJECT_SOURCE_DIR}/ui/icons/glazolad.svg)
+set(GLAZOLAD_PROGRAM_ICO "" CACHE FILEPATH
+    "A ready .ico of the program's icon; empty: drawn from the SVG with rsvg-convert and icotool")
+
+if(GLAZOLAD_PROGRAM_ICO)
+  set(glazolad_ico ${GLAZOLAD_PROGRAM_ICO})
+else()
+  find_program(GLAZOLAD_RSVG_CONVERT rsvg-convert NO_CMAKE_FIND_ROOT_PATH)
+  find_program(GLAZOLAD_ICOTOOL icotool NO_CMAKE_FIND_ROOT_PATH)
+  if(NOT GLAZOLAD_RSVG_CONVERT OR NOT GLAZOLAD_ICOTOOL)
+    message(FATAL_ERROR "The program's icon is drawn with rsvg-convert (Debian: librsvg2-bin) and "
+                        "icotool (Debian: icoutils); install them, or give a ready icon with "
+                        "-DGLAZOLAD_PROGRAM_ICO=path/to/glazolad.ico")
+  endif()
+  set(glazolad_ico_dir ${CMAKE_BINARY_DIR}/generated/icon)
+  set(glazolad_ico ${glazolad_ico_dir}/glazolad.ico)
+  set(glazolad_ico_commands)
+  set(glazolad_ico_pngs)
+  foreach(size 16 20 24 32 40 48 64 256)
+    list(APPEND glazolad_ico_commands
+         COMMAND ${GLAZOLAD_RSVG_CONVERT} -w ${size} -h ${size} -o ${glazolad_ico_dir}/${size}.png
+                 ${GLAZOLAD_ICON_SVG_FOR_WINDOWS})
+    if(size EQUAL 256)
+      # The large picture stays PNG inside the icon (Windows Vista and later
+      # read it so): a fifth of the size of its bitmap.
+      list(APPEND glazolad_ico_pngs -r ${glazolad_ico_dir}/${size}.png)
+    else()
+      list(APPEND glazolad_ico_pngs ${glazolad_ico_dir}/${size}.png)
+    endif()
+  endforeach()
+  add_custom_command(OUTPUT ${glazolad_ico}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${glazolad_ico_dir}
+    ${glazolad_ico_commands}
+    COMMAND ${GLAZOLAD_ICOTOOL} -c -o ${glazolad_ico} ${glazolad_ico_pngs}
+    DEPENDS ${GLAZOLAD_ICON_SVG_FOR_WINDOWS}
+    COMMENT "Drawing the program's icon for Windows"
+    VERBATIM)
+endif()
+add_custom_target(glazolad_program_ico DEPENDS ${glazolad_ico})
+
+# FILEVERSION takes four numbers: 1.2 is 1,2,0,0.
+set(glazolad_version_numbers ${PROJECT_VERSION_MAJOR})
+foreach(part MINOR PATCH TWEAK)
+  if("${PROJECT_VERSION_${part}}" STREQUAL "")
+    list(APPEND glazolad_version_numbers 0)
+  else()
+    list(APPEND glazolad_version_numbers ${PROJECT_VERSION_${part}})
+  endif()
+endforeach()
+list(JOIN glazolad_version_numbers "," GLAZOLAD_VERSION_COMMAS)
+set(GLAZOLAD_ICO ${glazolad_ico})
+
+# glazolad_program_resources(TARGET DESCRIPTION): TARGET.exe carries the icon
+# and its version, its description being what Explorer shows as the file's.
+function(glazolad_program_resources target description)
+  set(GLAZOLAD_RC_NAME ${target})
+  set(GLAZOLAD_RC_FILE ${target}.exe)
+  set(GLAZOLAD_RC_DESCRIPTION ${description})
+  set(rc ${CMAKE_BINARY_DIR}/generated/resources/${target}.rc)
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/program.rc.in ${rc} @ONLY)
+  set_source_files_properties(${rc} PROPERTIES OBJECT_DEPENDS ${GLAZOLAD_ICO})
+  target_sources(${target} PRIVATE ${rc})
+  add_dependencies(${target} glazolad_program_ico)
+endfunction()
+
+glazolad_program_resources(glazolad-cli "Глазолад: яркость и контрастность из командной строки")
+glazolad_program_resources(glazolad-guardian "Глазолад: сторож, возвращающий экран")
