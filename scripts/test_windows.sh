@@ -5,7 +5,10 @@
 #  2. the cores' and the services' tests under Wine (ctest, Wine as CMake's
 #     crossing emulator), in one fresh Wine prefix with one wineserver -p;
 #  3. glazolad-probe.exe against the Linux probe, line by line;
-#  4. the Wine bench on an X server of its own (Xorg with the dummy video
+#  4. the portable zip and the per-user installer (scripts/package_windows.sh):
+#     unpacked, installed, started and uninstalled under Wine
+#     (tests/win32/packages_test.sh);
+#  5. the Wine bench on an X server of its own (Xorg with the dummy video
 #     driver, tests/win32/xorg-dummy.conf), the ramps read back through
 #     XFree86-VidMode, which is how Wine loads them.
 # Called by scripts/test.sh after the Linux build: scripts/test_windows.sh LINUX_BUILD
@@ -120,6 +123,9 @@ if ! diff -q "$work/linux.answers" "$work/windows.answers" >/dev/null; then
   exit 1
 fi
 echo "   $(wc -l <"$work/requests") запросов, ответы совпадают строка в строку"
+
+. tests/win32/packages_test.sh
+run_package_tests "$windows" "$work"
 
 if [ "$bench" != yes ]; then
   skip "стенд Wine: $bench"

@@ -79,3 +79,24 @@ endfunction()
 
 glazolad_program_resources(glazolad-cli "Глазолад: яркость и контрастность из командной строки")
 glazolad_program_resources(glazolad-guardian "Глазолад: сторож, возвращающий экран")
+
+# glazolad.exe: the windows of ui/ on the Win32 native layer. They are built
+# for Windows once ui/ is written against the control model alone: no file of
+# ui/ includes a Qt header or the Qt widget helpers (toolkit/widgets/).
+file(GLOB glazolad_ui_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/ui/*.h ${PROJECT_SOURCE_DIR}/ui/*.cpp)
+# Read again when one of them changes.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${glazolad_ui_files})
+set(glazolad_ui_on_qt)
+foreach(file ${glazolad_ui_files})
+  file(STRINGS ${file} qt_includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](Q[A-Za-z]|toolkit/widgets/|toolkit/qt/)")
+  if(qt_includes)
+    list(APPEND glazolad_ui_on_qt ${file})
+  endif()
+endforeach()
+if(glazolad_ui_on_qt)
+  list(GET glazolad_ui_on_qt 0 first)
+  message(STATUS "glazolad.exe is not built: ui/ still includes Qt (${first})")
+  set(GLAZOLAD_WINDOWS_PROGRAM OFF CACHE INTERNAL "Whether the build makes glazolad.exe")
+else()
+  set(GLAZOLAD_WINDOWS_PROGRAM ON CACHE INTERNAL "Whether the build makes glazolad.exe")
+endif()

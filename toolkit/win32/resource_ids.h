@@ -1,6 +1,8 @@
 #pragma once
-// The ids of the resources the Windows programs carry (their .rc files and
-// the code that loads them include this one file).
+// The numbers of the program's own resources, shared by its resource script
+// (glazolad.exe's .rc) and the code that loads them. A resource script reads
+// this file too: plain #define lines only.
 
-// The program's icon: the windows, the notification area and Explorer show it.
+// The program's icon: the windows' title bars, the task bar and the
+// notification area.
 #define IDI_PROGRAM 100
