@@ -80,23 +80,52 @@ endfunction()
 glazolad_program_resources(glazolad-cli "Глазолад: яркость и контрастность из командной строки")
 glazolad_program_resources(glazolad-guardian "Глазолад: сторож, возвращающий экран")
 
-# glazolad.exe: the windows of ui/ on the Win32 native layer. They are built
-# for Windows once ui/ is written against the control model alone: no file of
-# ui/ includes a Qt header or the Qt widget helpers (toolkit/widgets/).
+# glazolad.exe: the windows of ui/ on the Win32 native layer. It is built
+# once ui/ is written against the control model alone (no file of ui/
+# includes a Qt header, the Qt widget helpers of toolkit/widgets/ or the Qt
+# layer of toolkit/qt/) and the Win32 parts it is wired to exist (the
+# notification area, printing and the single instance); until then the
+# build says why not, and the packages hold the other two programs.
 file(GLOB glazolad_ui_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/ui/*.h ${PROJECT_SOURCE_DIR}/ui/*.cpp)
 # Read again when one of them changes.
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${glazolad_ui_files})
-set(glazolad_ui_on_qt)
+set(glazolad_no_program)
 foreach(file ${glazolad_ui_files})
   file(STRINGS ${file} qt_includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](Q[A-Za-z]|toolkit/widgets/|toolkit/qt/)")
   if(qt_includes)
-    list(APPEND glazolad_ui_on_qt ${file})
+    file(RELATIVE_PATH name ${PROJECT_SOURCE_DIR} ${file})
+    set(glazolad_no_program "${name} includes Qt")
+    break()
   endif()
 endforeach()
-if(glazolad_ui_on_qt)
-  list(GET glazolad_ui_on_qt 0 first)
-  message(STATUS "glazolad.exe is not built: ui/ still includes Qt (${first})")
+foreach(part toolkit/win32/notification_area_win32.h toolkit/win32/printer_functions_win32.h
+             platform/win32/single_instance_win32.h)
+  if(NOT glazolad_no_program AND NOT EXISTS ${PROJECT_SOURCE_DIR}/${part})
+    set(glazolad_no_program "${part} is missing")
+  endif()
+endforeach()
+if(glazolad_no_program)
+  message(STATUS "glazolad.exe is not built: ${glazolad_no_program}")
   set(GLAZOLAD_WINDOWS_PROGRAM OFF CACHE INTERNAL "Whether the build makes glazolad.exe")
-else()
-  set(GLAZOLAD_WINDOWS_PROGRAM ON CACHE INTERNAL "Whether the build makes glazolad.exe")
+  return()
 endif()
+set(GLAZOLAD_WINDOWS_PROGRAM ON CACHE INTERNAL "Whether the build makes glazolad.exe")
+
+# The windows and the tray icon, on the control model.
+add_library(glazolad_ui STATIC)
+target_link_libraries(glazolad_ui PUBLIC glazolad_toolkit_model glazolad_core)
+include(ui/sources.cmake)
+# A Qt resource file is the Linux build's.
+get_target_property(glazolad_ui_sources glazolad_ui SOURCES)
+list(FILTER glazolad_ui_sources EXCLUDE REGEX "\\.qrc$")
+set_target_properties(glazolad_ui PROPERTIES SOURCES "${glazolad_ui_sources}" AUTORCC OFF)
+
+add_executable(glazolad WIN32 app/main_win32.cpp)
+target_include_directories(glazolad PRIVATE ${CMAKE_BINARY_DIR}/generated)
+target_link_libraries(glazolad PRIVATE glazolad_ui glazolad_toolkit_win32 glazolad_platform
+  glazolad_win32_manifest)
+if(MINGW)
+  # main() rather than WinMain() for a program without a console.
+  target_link_options(glazolad PRIVATE -mwindows)
+endif()
+glazolad_program_resources(glazolad "Глазолад: яркость и контрастность экрана")
