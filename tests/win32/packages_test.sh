@@ -45,6 +45,37 @@ wait_for_uninstall() {
   return 1
 }
 
+# The program's windows a first start shows, by their captions.
+kMainCaption='Глазолад v.1.2 FINAL, 2016 г.'
+kHelpCaption='Справка, крайне рекомендуется для ознакомления и печати'
+
+# Starts glazolad.exe from folder $1 (a Linux path) for the first time there
+# and ends it as the user would: the help window a first start opens is
+# closed, then the main window with its close box. The unload step writes
+# Settings.ini beside the program. $2 names the folder in the check.
+run_program_once() {
+  local folder=$1 what=$2 status closed i
+  rm -f "$folder/Settings.ini"
+  # The program opens its web site at exit (Check_site is ticked at first):
+  # under the test no browser is started for it.
+  WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winebrowser.exe=d" \
+    "$wine" "$folder/glazolad.exe" >"$package_work/program.out" 2>&1 &
+  local program=$!
+  closed=$("$wine" "$window_tool" close "$kHelpCaption" 30000 2>&1 | tr -d '\r' || true)
+  closed="$closed, $("$wine" "$window_tool" close "$kMainCaption" 10000 2>&1 | tr -d '\r' || true)"
+  for i in $(seq 1 200); do
+    kill -0 "$program" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -KILL "$program" 2>/dev/null || true
+  wait "$program" && status=0 || status=$?
+  package_check "glazolad.exe $what: первый запуск, справка впереди, выход кнопкой закрытия" \
+    $([ "$status" = 0 ] && [ "$closed" = "closed, closed" ]; echo $?) "статус $status; окна: $closed"
+  package_check "glazolad.exe $what: Settings.ini рядом с программой" \
+    $(tr -d '\r' <"$folder/Settings.ini" 2>/dev/null | grep -qx 'Main_form_Check_enabled=0'; echo $?) \
+    "$(head -c 200 "$folder/Settings.ini" 2>/dev/null | tr -d '\r' | tr '\n' ' ')"
+}
+
 run_package_tests() {
   local windows=$1 work=$2
   package_work=$work/packages-test
@@ -71,6 +102,8 @@ run_package_tests() {
   local expected
   expected=$(printf '%s\n' "${programs[@]}" | LC_ALL=C sort)
 
+  window_tool="$windows/tests/win32/win32_window_tool.exe"
+
   # The portable copy.
   mkdir -p "$package_work/portable"
   (cd "$package_work/portable" && unzip -q "$zip")
@@ -82,6 +115,9 @@ run_package_tests() {
   said=$("$wine" "$portable/glazolad-cli.exe" --version 2>&1 | tr -d '\r') && status=0 || status=$?
   package_check "glazolad-cli.exe из распакованной папки" \
     $([ "$status" = 0 ] && [ "$said" = "glazolad-cli $version" ]; echo $?) "$said"
+  if [ "$with_program" = yes ]; then
+    run_program_once "$portable" "из распакованной папки"
+  fi
 
   # Where a per-user install goes.
   local local_app_data app_data folder folder_w shortcut
@@ -101,7 +137,8 @@ run_package_tests() {
     $([ "$status" = 0 ] && [ "$listed" = "$(printf '%s\n' "${programs[@]}" uninstall.exe | LC_ALL=C sort)" ]; echo $?) \
     "статус $status; $(tr '\n' ' ' <<<"$listed")"
   if [ "$with_program" = yes ]; then
-    package_check "ярлык в меню «Пуск»" $([ -f "$shortcut" ]; echo $?) "$shortcut"
+    package_check "ярлык в меню «Пуск» на glazolad.exe" \
+      $([ -f "$shortcut" ] && strings -el "$shortcut" | grep -qiF "$folder_w\\glazolad.exe"; echo $?) "$shortcut"
   fi
   local values
   values=$(key_values "$uninstall_key")
@@ -117,7 +154,11 @@ run_package_tests() {
 
   # What the program leaves beside itself: its settings, and the autostart
   # value, written by the program's own service, starting this copy.
-  printf '[Main_form]\r\nMain_form_Check_site=0\r\n' >"$folder/Settings.ini"
+  if [ "$with_program" = yes ]; then
+    run_program_once "$folder" "из папки установки"
+  else
+    printf '[Main_form]\r\nMain_form_Check_enabled=0\r\n' >"$folder/Settings.ini"
+  fi
   "$wine" "$tool" autostart enable "$folder_w\\glazolad.exe" >/dev/null 2>&1 || true
   package_check "значение Run записано" $(value_exists "$run_key" "$run_value"; echo $?)
 
