@@ -21,6 +21,8 @@ target_sources(glazolad_toolkit_model PRIVATE
   toolkit/model/popup_menu.h
   toolkit/model/slider.cpp
   toolkit/model/slider.h
+  toolkit/model/text.cpp
+  toolkit/model/text.h
   toolkit/model/text_box.cpp
   toolkit/model/text_box.h
   toolkit/model/timer.cpp

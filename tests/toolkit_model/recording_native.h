@@ -17,6 +17,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace glazolad::toolkit::model {
@@ -59,6 +60,8 @@ inline const char* windowPropertyName(WindowProperty p) {
         return "Style";
     case WindowProperty::Opener:
         return "Opener";
+    case WindowProperty::TabOrder:
+        return "TabOrder";
     }
     return "?";
 }
@@ -225,8 +228,10 @@ public:
         timers.erase(&timer);
         log("stopTimer " + timer.name());
     }
-    // The interval of every running native timer passes once.
+    // The interval of every running native timer passes once (a tick runs
+    // the calls waiting for a first paint before it, as every event does).
     void tickAll() {
+        runPaintWaiters();
         std::vector<Timer*> running;
         for (const auto& [timer, ms] : timers) {
             running.push_back(timer);
@@ -241,6 +246,35 @@ public:
     std::map<int, int> watches; // id -> fd
     void watchDescriptor(int id, int fd) override { watches[id] = fd; }
     void unwatchDescriptor(int id) override { watches.erase(id); }
+
+    // Calls waiting for a window's first paint, by window name.
+    std::vector<std::pair<std::string, std::function<void()>>> paintWaiters;
+    void whenPainted(Form& form, std::function<void()> call) override {
+        log("whenPainted " + form.name());
+        paintWaiters.emplace_back(form.name(), std::move(call));
+    }
+    // The window named so has been painted: its waiting calls run.
+    void paint(const std::string& formName) {
+        auto waiting = std::move(paintWaiters);
+        paintWaiters.clear();
+        for (auto& [name, call] : waiting) {
+            if (name == formName) {
+                call();
+            } else {
+                paintWaiters.emplace_back(std::move(name), std::move(call));
+            }
+        }
+    }
+    // An event came before the paint: every waiting call runs.
+    void runPaintWaiters() {
+        while (!paintWaiters.empty()) {
+            auto waiting = std::move(paintWaiters);
+            paintWaiters.clear();
+            for (auto& entry : waiting) {
+                entry.second();
+            }
+        }
+    }
 
     std::vector<std::function<void()>> posted;
     void post(std::function<void()> call) override { posted.push_back(std::move(call)); }

@@ -106,6 +106,39 @@ TEST_F(Win32Window, ReturnAndEscapePressNothingAndTabMovesTheFocus) {
     EXPECT_EQ(SendMessageW(hwnd(box), BM_GETCHECK, 0, 0), BST_CHECKED);
 }
 
+TEST_F(Win32Window, TabFollowsTheWindowsTabOrderAndWorkWaitsForTheFirstPaint) {
+    auto& box = make<CheckBox>("Check_enabled");
+    auto& text = make<TextBox>("Text_persent");
+    auto& button = make<CommandButton>("Command_defaults");
+    box.setCaption("Программа включена");
+    button.setCaption("По умолчанию (ESC + D)");
+    form->setLayout({{&box, 0, 0}, {&text, 1, 0}, {&button, 2, 0}});
+    form->setTabOrder({&text, &box});
+    bool painted = false;
+    form->afterFirstPaint([&] { painted = true; });
+    show();
+    EXPECT_TRUE(pumpUntil([&] { return painted; }));
+
+    // The order made would go from the text to the button.
+    ASSERT_TRUE(text.setFocus());
+    driver.settle();
+    std::vector<Control*> visited;
+    for (int i = 0; i < 3; ++i) {
+        driver.key(VK_TAB);
+        visited.push_back(form->focused());
+    }
+    EXPECT_EQ(visited, (std::vector<Control*>{&box, &button, &text}));
+
+    // Input that comes before a paint runs the waiting work first.
+    Form hidden{toolkit, "Help_form"};
+    hidden.load();
+    std::vector<std::string> order;
+    hidden.afterFirstPaint([&] { order.push_back("painted"); });
+    box.Click.connect([&] { order.push_back("Click"); });
+    driver.click(box);
+    EXPECT_EQ(order, (std::vector<std::string>{"painted", "Click"}));
+}
+
 TEST_F(Win32Window, APressEndsWithItsMouseUpWhenTheSliderLosesTheMouse) {
     auto& slider = make<Slider>("Slider_day_brightness");
     slider.setRange(0, 200);

@@ -3,9 +3,11 @@
 #include "toolkit/model/form.h"
 #include "toolkit/model/label_frame.h"
 #include "toolkit/model/native.h"
+#include "toolkit/model/text.h"
 #include "toolkit/model/toolkit.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace glazolad::toolkit::model {
 
@@ -114,6 +116,52 @@ void Control::setForeColor(std::optional<Color> color) {
     }
     m_foreColor = color;
     push(Property::Appearance);
+}
+
+void Control::setAccessibleName(std::string name) {
+    m_nameFromLabel = false;
+    if (name != m_accessibleName) {
+        m_accessibleName = std::move(name);
+        push(Property::Appearance);
+    }
+}
+
+void Control::setLabelledBy(Label* label) {
+    if (label && &label->form() != &m_form) {
+        throw std::logic_error(m_form.name() + ": " + name() +
+                               " labelled by another window's label");
+    }
+    if (label == m_labelledBy) {
+        return;
+    }
+    Label* before = m_labelledBy;
+    m_labelledBy = label;
+    if (label) {
+        m_nameFromLabel = true;
+        m_accessibleName = spokenCaption(label->caption());
+    } else if (m_nameFromLabel) {
+        m_nameFromLabel = false;
+        m_accessibleName.clear();
+    }
+    push(Property::Appearance);
+    // The label draws whom it labels.
+    if (before) {
+        before->push(Property::Appearance);
+    }
+    if (label) {
+        label->push(Property::Appearance);
+    }
+}
+
+void Control::labelChanged() {
+    if (!m_nameFromLabel || !m_labelledBy) {
+        return;
+    }
+    std::string name = spokenCaption(m_labelledBy->caption());
+    if (name != m_accessibleName) {
+        m_accessibleName = std::move(name);
+        push(Property::Appearance);
+    }
 }
 
 bool Control::setFocus() {

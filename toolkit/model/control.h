@@ -21,6 +21,7 @@ namespace glazolad::toolkit::model {
 
 class Form;
 class Frame;
+class Label;
 
 class Control {
 public:
@@ -61,6 +62,18 @@ public:
     const std::optional<Color>& foreColor() const { return m_foreColor; }
     void setForeColor(std::optional<Color> color);
 
+    // The name a screen reader says for the control; empty: the toolkit's
+    // own (its caption or text). An explicit name replaces the one taken
+    // from a label.
+    const std::string& accessibleName() const { return m_accessibleName; }
+    void setAccessibleName(std::string name);
+    // The label that names this control: its accessible name becomes the
+    // label's spoken caption (and follows it), and a screen reader hears that
+    // the label labels it. nullptr: no label (a name taken from the one
+    // before is dropped). The label must be of the same window.
+    void setLabelledBy(Label* label);
+    Label* labelledBy() const { return m_labelledBy; }
+
     // Gives the control the keyboard focus; false (and nothing done) when the
     // window is hidden or disabled, the control cannot be seen or take input,
     // or is of a kind that takes no focus (label, frame, timer). The control
@@ -90,6 +103,9 @@ protected:
 
 private:
     friend class Form;
+    friend class Label;
+    // The caption of the label that names it changed.
+    void labelChanged();
     // The focus moved from this control to another one of its window.
     virtual void focusMovedAway() {}
     // Its own enabled state changed: by default the native layer redraws it.
@@ -105,6 +121,9 @@ private:
     bool m_visible = true;
     Font m_font;
     std::optional<Color> m_foreColor;
+    std::string m_accessibleName;
+    Label* m_labelledBy = nullptr;
+    bool m_nameFromLabel = false;
     void* m_nativeData = nullptr;
 };
 

@@ -94,6 +94,9 @@ void Form::madeControl(Control& control) {
         if (control.kind() == ControlKind::Timer) {
             static_cast<Timer&>(control).syncNative();
         }
+        if (!m_tabOrder.empty()) {
+            pushWindow(WindowProperty::TabOrder);
+        }
         layoutChanged();
     }
 }
@@ -122,6 +125,59 @@ Control* Form::find(std::string_view name) const {
         }
     }
     return nullptr;
+}
+
+void Form::setTabOrder(std::vector<Control*> order) {
+    std::vector<Control*> kept;
+    for (Control* c : order) {
+        if (!c) {
+            continue;
+        }
+        if (&c->form() != this) {
+            throw std::logic_error(m_name + ": " + c->name() +
+                                   " of another window in the tab order");
+        }
+        if (std::find(kept.begin(), kept.end(), c) == kept.end()) {
+            kept.push_back(c);
+        }
+    }
+    m_tabOrder = std::move(kept);
+    pushWindow(WindowProperty::TabOrder);
+}
+
+std::vector<Control*> Form::tabChain() const {
+    std::vector<Control*> chain;
+    for (Control* c : m_tabOrder) {
+        if (c->focusable()) {
+            chain.push_back(c);
+        }
+    }
+    for (Control* c : m_all) {
+        if (c->focusable() &&
+            std::find(m_tabOrder.begin(), m_tabOrder.end(), c) == m_tabOrder.end()) {
+            chain.push_back(c);
+        }
+    }
+    return chain;
+}
+
+void Form::afterFirstPaint(std::function<void()> call) {
+    if (!call) {
+        return;
+    }
+    // The window may be gone by then; so may the toolkit.
+    std::function<void()> checked = [alive = std::weak_ptr<Toolkit*>(m_toolkit.m_alive),
+                                     form = this, call = std::move(call)] {
+        const auto toolkit = alive.lock();
+        if (toolkit && *toolkit && (*toolkit)->exists(form)) {
+            call();
+        }
+    };
+    if (m_native) {
+        m_native->whenPainted(*this, std::move(checked));
+    } else {
+        m_paintWaiters.push_back(std::move(checked));
+    }
 }
 
 void Form::load() {
@@ -163,6 +219,18 @@ bool Form::setVisible(bool visible) {
     }
     if (visible == m_visible) {
         return true;
+    }
+    if (visible && !m_raisingShowing) {
+        m_raisingShowing = true;
+        Showing.raise();
+        m_raisingShowing = false;
+        // Its handler may have shown, hidden or unloaded the window.
+        if (m_unloaded) {
+            return false;
+        }
+        if (m_visible) {
+            return true;
+        }
     }
     if (visible && m_position && m_native) {
         const Point inside = placeInside(frameRect(), m_native->workArea(*this));
@@ -401,7 +469,15 @@ void Form::createNative() {
             static_cast<Timer*>(c)->syncNative();
         }
     }
+    if (!m_tabOrder.empty()) {
+        m_native->updateWindow(*this, WindowProperty::TabOrder);
+    }
     layoutNow();
+    auto waiters = std::move(m_paintWaiters);
+    m_paintWaiters.clear();
+    for (auto& call : waiters) {
+        m_native->whenPainted(*this, std::move(call));
+    }
 }
 
 void Form::destroyNative() {

@@ -18,6 +18,7 @@
 #include "toolkit/model/event.h"
 #include "toolkit/model/native.h"
 
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -150,9 +151,31 @@ public:
     // exists.
     std::optional<Rect> placed(const Control& control) const;
 
+    // ---- The keyboard ----
+    // Tab runs through these controls in this order (Shift+Tab back);
+    // controls not listed follow, in the order made. The window's list of
+    // controls (controls()) keeps its own order. A control of another window
+    // is a mistake in the window's construction and throws std::logic_error;
+    // nullptr and repeats are left out.
+    void setTabOrder(std::vector<Control*> order);
+    const std::vector<Control*>& tabOrder() const { return m_tabOrder; }
+    // Every control that can take the focus (not labels, frames, timers), in
+    // the order Tab visits them: the tab order's, then the others as made.
+    std::vector<Control*> tabChain() const;
+
+    // Runs call once, after the window's first paint has returned, or earlier
+    // when the user's input, a timer's tick or a descriptor's notification
+    // comes first; never after the window is destroyed. A window not loaded
+    // yet passes it on when its native window is made.
+    void afterFirstPaint(std::function<void()> call);
+
     // The window has been loaded, or unloaded.
     Event<> Loaded;
     Event<> Unloaded;
+    // Raised when a hidden window is about to be shown (before the native
+    // window appears): a window fills what it shows only then (the help
+    // text, the city list).
+    Event<> Showing;
 
     // ---- Reports of the native layer ----
     // The user asked to close the window; false when refused.
@@ -201,6 +224,8 @@ private:
     Size m_clientSize;
     std::unordered_map<const Control*, Rect> m_placed;
     std::optional<Point> m_position;
+    std::vector<Control*> m_tabOrder;
+    std::vector<std::function<void()>> m_paintWaiters; // until the native window exists
     Control* m_focus = nullptr;
     Form* m_opener = nullptr;
     Form* m_openChild = nullptr;
@@ -213,6 +238,7 @@ private:
     bool m_visible = false;
     bool m_enabled = true;
     bool m_layingOut = false;
+    bool m_raisingShowing = false;
 };
 
 } // namespace glazolad::toolkit::model

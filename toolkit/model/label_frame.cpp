@@ -1,5 +1,6 @@
 #include "toolkit/model/label_frame.h"
 
+#include "toolkit/model/form.h"
 #include "toolkit/model/native.h"
 
 namespace glazolad::toolkit::model {
@@ -13,7 +14,22 @@ void Label::setCaption(std::string caption) {
     }
     m_caption = std::move(caption);
     push(Property::Text);
+    for (Control* c : form().allControls()) {
+        if (c->labelledBy() == this) {
+            c->labelChanged();
+        }
+    }
     sizeChanged();
+}
+
+std::vector<Control*> Label::labelled() const {
+    std::vector<Control*> out;
+    for (Control* c : form().allControls()) {
+        if (c->labelledBy() == this) {
+            out.push_back(c);
+        }
+    }
+    return out;
 }
 
 void Label::setAlignment(TextAlign alignment) {

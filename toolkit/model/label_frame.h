@@ -5,11 +5,14 @@
 #include "toolkit/model/control.h"
 #include "toolkit/model/event.h"
 
+#include <vector>
+
 namespace glazolad::toolkit::model {
 
 enum class TextAlign { Left, Centre, Right };
 
 // A caption shown as plain text: markup in it is shown, not interpreted.
+// A label may name another control (Control::setLabelledBy).
 class Label : public Control {
 public:
     Label(Form& form, std::string name, Frame* container);
@@ -31,6 +34,9 @@ public:
     Event<> Click;
 
     bool userClick();
+
+    // The controls this label names (Control::labelledBy), in the order made.
+    std::vector<Control*> labelled() const;
 
 private:
     bool focusable() const override { return false; }

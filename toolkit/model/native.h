@@ -79,7 +79,7 @@ public:
     // style, enabled, opener, position when it has one); createControl()
     // follows for each of its controls in the order the window made them
     // (containers before what they hold), which is also the keyboard's tab
-    // order, then place().
+    // order unless updateWindow(TabOrder) gives another, then place().
     virtual void createWindow(Form& form) = 0;
     virtual void createControl(Control& control) = 0;
     // Destroys the window with all its controls. No report follows.
@@ -126,6 +126,12 @@ public:
     virtual void unwatchDescriptor(int id) = 0;
     // Runs call once, from the event loop, after the current event.
     virtual void post(std::function<void()> call) = 0;
+    // Runs call once, right after the window's first paint has returned to
+    // the event loop, or earlier, before the program handles whichever comes
+    // first: the user's input, a timer's tick or a descriptor's notification
+    // (call runs, then that event is delivered). A window painted already
+    // runs it at its next paint or event.
+    virtual void whenPainted(Form& form, std::function<void()> call) = 0;
 };
 
 } // namespace glazolad::toolkit::model

@@ -98,6 +98,7 @@ enum class WindowProperty {
     Size,     // Form::clientSize(), from the layout
     Style,    // Form::style()
     Opener,   // Form::opener(): the window is transient for it (kept above it)
+    TabOrder, // Form::tabChain(): the order Tab takes through the controls
 };
 
 // The top-left corner for a window's frame, moved the least distance that

@@ -16,7 +16,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QCursor>
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QFrame>
 #include <QGuiApplication>
@@ -35,6 +37,7 @@
 #include <QSocketNotifier>
 #include <QStyle>
 #include <QTimer>
+#include <QTimerEvent>
 #include <QWidget>
 #include <QWindow>
 
@@ -440,7 +443,39 @@ void QtNative::updateWindow(Form& form, WindowProperty property) {
         }
         break;
     }
+    case WindowProperty::TabOrder:
+        applyTabOrder(form);
+        break;
     }
+}
+
+void QtNative::applyTabOrder(Form& form) {
+    QWidget* previous = nullptr;
+    for (Control* c : form.tabChain()) {
+        QWidget* w = widgetOf(*c);
+        if (!w) {
+            continue;
+        }
+        if (previous) {
+            QWidget::setTabOrder(previous, w);
+        }
+        previous = w;
+    }
+}
+
+void QtNative::applyBuddy(model::Label& label) {
+    auto* q = static_cast<QLabel*>(widgetOf(label));
+    if (!q) {
+        return;
+    }
+    // A label is the buddy of one widget: the first control it names.
+    QWidget* buddy = nullptr;
+    for (Control* c : label.labelled()) {
+        if ((buddy = widgetOf(*c))) {
+            break;
+        }
+    }
+    q->setBuddy(buddy);
 }
 
 void QtNative::activate(Form& form) {
@@ -573,6 +608,9 @@ void QtNative::update(Control& control, Property property) {
         deleteWidget(w);
         makeWidget(control);
         widgetOf(control)->setGeometry(at);
+        if (!control.form().tabOrder().empty()) {
+            applyTabOrder(control.form());
+        }
         return;
     }
     const Quiet quiet(w);
@@ -602,6 +640,10 @@ void QtNative::update(Control& control, Property property) {
             palette.setColor(QPalette::Inactive, role, color);
         }
         w->setPalette(palette);
+        w->setAccessibleName(qs(control.accessibleName()));
+        if (control.labelledBy()) {
+            applyBuddy(*control.labelledBy());
+        }
         break;
     }
     default:
@@ -648,6 +690,7 @@ void QtNative::update(Control& control, Property property) {
             } else {
                 q->unsetCursor();
             }
+            applyBuddy(label);
         }
         break;
     }
@@ -862,6 +905,95 @@ void QtNative::unwatchDescriptor(int id) {
         notifier->deleteLater();
     }
     m_watches.erase(it);
+}
+
+// Waits for a window's first paint, watching every event of the application
+// until then. The call runs when the event posted at the first paint comes
+// back (the paint, and the flush of the window's picture that follows it,
+// have returned to the event loop by then), or at once before the program
+// handles an input event, one of its timers' ticks or a socket's
+// notification that comes first: the call runs, then that event is
+// delivered.
+class PaintWaiter : public QObject {
+public:
+    PaintWaiter(QtNative& native, QWidget* window, std::function<void()> call)
+        : QObject(native.m_context.get()), m_native(native), m_window(window),
+          m_call(std::move(call)) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~PaintWaiter() override {
+        if (auto* app = QCoreApplication::instance()) {
+            app->removeEventFilter(this);
+        }
+    }
+
+    void runNow() {
+        if (m_done) {
+            return;
+        }
+        m_done = true;
+        QCoreApplication::instance()->removeEventFilter(this);
+        // As a user's action: a window destroyed meanwhile goes from the
+        // event loop, not under the event being handled.
+        ++m_native.m_reporting;
+        m_call();
+        --m_native.m_reporting;
+        deleteLater();
+    }
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        if (m_done) {
+            return false;
+        }
+        if (event->type() == QEvent::Paint) {
+            if (receiver == m_window.data() && !m_painted) {
+                m_painted = true;
+                QCoreApplication::postEvent(this, new QEvent(paintedEvent()),
+                                            Qt::HighEventPriority);
+            }
+        } else if (handledByTheProgram(*receiver, *event)) {
+            runNow();
+        }
+        return false;
+    }
+    bool event(QEvent* event) override {
+        if (event->type() == paintedEvent()) {
+            runNow();
+            return true;
+        }
+        return QObject::event(event);
+    }
+
+private:
+    static QEvent::Type paintedEvent() {
+        static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+        return type;
+    }
+    // What the program reacts to: the user, its timers, its sockets. The
+    // toolkit's own timers (a list's delayed layout, a cursor's blink) are
+    // not the program's.
+    static bool handledByTheProgram(const QObject& receiver, const QEvent& event) {
+        switch (event.type()) {
+        case QEvent::Timer:
+            return qobject_cast<const QTimer*>(&receiver) != nullptr;
+        case QEvent::SockAct:
+        case QEvent::SockClose:
+            return true;
+        default:
+            return event.isInputEvent();
+        }
+    }
+
+    QtNative& m_native;
+    QPointer<QWidget> m_window;
+    std::function<void()> m_call;
+    bool m_painted = false;
+    bool m_done = false;
+};
+
+void QtNative::whenPainted(Form& form, std::function<void()> call) {
+    new PaintWaiter(*this, windowOf(form), std::move(call));
 }
 
 void QtNative::post(std::function<void()> call) {

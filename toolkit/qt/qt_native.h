@@ -18,7 +18,9 @@
 //   drop-down, a message box or another window are no control of the window,
 //   so only a real move of the focus raises LostFocus;
 // - a window's close box asks the model, which refuses it while the window
-//   is disabled or a modal box is open; Escape closes nothing.
+//   is disabled or a modal box is open; Escape closes nothing;
+// - the tab order is Qt's focus chain (QWidget::setTabOrder), an accessible
+//   name the widget's, and a label that names a control is its buddy.
 //
 // Made after the QApplication, on its thread; it outlives every window of the
 // toolkit that uses it. Give it that toolkit with setToolkit() before
@@ -40,10 +42,13 @@ class QTimer;
 class QWidget;
 
 namespace glazolad::toolkit::model {
+class Label;
 class Toolkit;
-}
+} // namespace glazolad::toolkit::model
 
 namespace glazolad::toolkit::qt {
+
+class PaintWaiter;
 
 // A model font realised by Qt at a scale (1: 96 dots per inch): the family or
 // its fallback, the system's message font for an empty family, the size in
@@ -93,6 +98,7 @@ public:
     void watchDescriptor(int id, int fd) override;
     void unwatchDescriptor(int id) override;
     void post(std::function<void()> call) override;
+    void whenPainted(model::Form& form, std::function<void()> call) override;
 
     // ---- For the widgets: a user's action on them ----
     // Runs report (which calls the model) as one user action. While one runs,
@@ -116,6 +122,8 @@ private:
     void applyAll(model::Control& control);
     void applyStyle(model::Form& form, QWidget& window);
     void applyFonts(model::Form& form);
+    void applyTabOrder(model::Form& form);
+    void applyBuddy(model::Label& label);
     void deleteWidget(QWidget* widget);
     void focusChanged(QWidget* now);
     // The chrome of each kind on the default screen, cached.
@@ -131,6 +139,8 @@ private:
     std::map<int, model::Chrome> m_chromes; // by kind (and a multi-line box apart)
     int m_reporting = 0;
     std::size_t m_reports = 0;
+
+    friend class PaintWaiter;
 };
 
 } // namespace glazolad::toolkit::qt

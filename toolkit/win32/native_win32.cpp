@@ -254,6 +254,21 @@ bool Win32Native::filtered(const MSG& msg) const {
 }
 
 void Win32Native::dispatch(MSG& msg) {
+    // Work waiting for a first paint runs before the program handles the
+    // user's input, a timer's tick or a socket's notification.
+    if (!m_paintWaiters.empty() &&
+        ((msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) ||
+         (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST) ||
+         msg.message == WM_TIMER || msg.message == kSocketReadable)) {
+        runPaintWaiters(nullptr, false);
+    }
+    if (msg.message == WM_PAINT && !m_paintWaiters.empty()) {
+        const HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+        runPaintWaiters(root, true);
+        return;
+    }
     if (filtered(msg)) {
         return;
     }
@@ -560,6 +575,9 @@ void Win32Native::updateWindow(Form& form, WindowProperty property) {
         break;
     case WindowProperty::Opener:
         SetWindowLongPtrW(fw->hwnd, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(ownerOf(form)));
+        break;
+    case WindowProperty::TabOrder:
+        applyTabOrder(form);
         break;
     }
     --m_applying;
@@ -1511,6 +1529,47 @@ void Win32Native::unwatchDescriptor(int id) {
     // The socket stays non-blocking, as WSAAsyncSelect left it.
     WSAAsyncSelect(static_cast<SOCKET>(it->second), m_service, 0, 0);
     m_watches.erase(it);
+}
+
+void Win32Native::whenPainted(Form& form, std::function<void()> call) {
+    m_paintWaiters.emplace_back(windowOf(form), std::move(call));
+}
+
+void Win32Native::runPaintWaiters(HWND hwnd, bool posted) {
+    std::vector<std::function<void()>> due;
+    for (auto it = m_paintWaiters.begin(); it != m_paintWaiters.end();) {
+        if (!hwnd || it->first == hwnd) {
+            due.push_back(std::move(it->second));
+            it = m_paintWaiters.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto& call : due) {
+        if (posted) {
+            post(std::move(call));
+        } else {
+            call();
+        }
+    }
+}
+
+void Win32Native::applyTabOrder(const Form& form) {
+    // The dialog manager's Tab follows the z-order of each parent's children:
+    // each control goes right after the one before it under the same parent.
+    std::map<HWND, HWND> lastUnder; // parent -> the control placed last under it
+    for (Control* c : form.tabChain()) {
+        const HWND hwnd = handleOf(*c);
+        if (!hwnd) {
+            continue;
+        }
+        const HWND parent = GetParent(hwnd);
+        const auto it = lastUnder.find(parent);
+        if (it != lastUnder.end()) {
+            SetWindowPos(hwnd, it->second, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        }
+        lastUnder[parent] = hwnd;
+    }
 }
 
 void Win32Native::post(std::function<void()> call) {

@@ -35,6 +35,8 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace glazolad::toolkit::model {
 class Toolkit;
@@ -99,6 +101,10 @@ public:
     void watchDescriptor(int id, int fd) override;
     void unwatchDescriptor(int id) override;
     void post(std::function<void()> call) override;
+    // Posted after the window's first WM_PAINT, or run before an input
+    // message, a timer's tick or a socket's notification that the message
+    // loop takes first.
+    void whenPainted(model::Form& form, std::function<void()> call) override;
 
 private:
     struct FormWindow;
@@ -146,6 +152,9 @@ private:
     DWORD formExStyle(const model::Form& form) const;
     HWND ownerOf(const model::Form& form) const;
     void focusQuietly(HWND hwnd);
+    void applyTabOrder(const model::Form& form);
+    // The calls waiting for a paint: those of hwnd (nullptr: all of them).
+    void runPaintWaiters(HWND hwnd, bool posted);
 
     model::Toolkit* m_toolkit = nullptr;
     HINSTANCE m_instance = nullptr;
@@ -161,6 +170,7 @@ private:
     std::map<int, std::uintptr_t> m_watches; // id -> socket
     int m_watchFailed = 0;
     std::deque<std::function<void()>> m_posted;
+    std::vector<std::pair<HWND, std::function<void()>>> m_paintWaiters;
     int m_nextId = 100; // control ids: never IDOK (1) or IDCANCEL (2)
     int m_applying = 0; // inside the layer's own drawing: notifications are echoes
     bool m_quit = false;
