@@ -182,7 +182,13 @@ int main() {
     win32::Win32Autostart autostart;
     win32::Win32Shell shell;
     win32::Win32TimeZoneBias timeZoneBias;
-    glazolad::toolkit::win32::Win32PrinterFunctions printer(toolkit, messages);
+    // The printer dialog is one of the toolkit's modal loops: no window of
+    // the program's takes input while it is open, timers go on.
+    glazolad::toolkit::win32::Win32PrinterFunctions printer(messages, [&toolkit] {
+        glazolad::toolkit::win32::PrinterChoice choice;
+        toolkit.runModal([&choice] { choice = glazolad::toolkit::win32::choosePrinterInDialog(); });
+        return choice;
+    });
     glazolad::toolkit::win32::Win32NotificationArea tray;
 
     glazolad::ui::Services services{display,
