@@ -38,8 +38,13 @@ echo "   собрано за $(( $(date +%s) - start )) с"
 
 echo "== Значок и версия в файлах для Windows"
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$windows/CMakeCache.txt")
-for program in glazolad-cli glazolad-guardian; do
-  python3 tests/win32/check_resources.py "$windows/$program.exe" "$version"
+programs=(glazolad-cli glazolad-guardian)
+if grep -q '^GLAZOLAD_WINDOWS_PROGRAM:INTERNAL=ON$' "$windows/CMakeCache.txt"; then
+  programs=(glazolad "${programs[@]}")
+fi
+for program in "${programs[@]}"; do
+  python3 tests/win32/check_resources.py "$windows/$program.exe" "$version" \
+    $([ "$program" = glazolad ] && echo --windowed)
 done
 
 wine=

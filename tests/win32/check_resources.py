@@ -3,7 +3,10 @@
 with its sizes, and a version resource naming the file and the project's
 version, as Explorer reads them.
 
-    check_resources.py EXE VERSION
+    check_resources.py EXE VERSION [--windowed]
+
+--windowed: the program draws windows, and must carry the manifest of
+toolkit/win32/ too (common controls 6, per-monitor DPI awareness).
 
 Prints what it read; exits 1 with the reason on the first thing missing or
 wrong. The resources are taken out of the file with wrestool (icoutils)."""
@@ -79,6 +82,7 @@ def version_strings(data):
 
 def main():
     exe, version = sys.argv[1], sys.argv[2]
+    windowed = sys.argv[3:] == ["--windowed"]
     name = exe.replace("\\", "/").rsplit("/", 1)[-1]
     try:
         sizes = group_icon_sizes(resource(exe, 14, ICON_ID))
@@ -98,6 +102,14 @@ def main():
             problems.append(f"{key} is {strings.get(key)!r}, not {want!r}")
     if not strings.get("FileDescription"):
         problems.append("no FileDescription")
+    if windowed:
+        try:
+            manifest = resource(exe, 24, 1).decode("utf-8", errors="replace")
+        except subprocess.CalledProcessError:
+            manifest = ""
+        for want in ("Microsoft.Windows.Common-Controls", "PerMonitorV2"):
+            if want not in manifest:
+                problems.append(f"the manifest names no {want}")
     if problems:
         print(f"{name}: " + "; ".join(problems))
         return 1
