@@ -113,7 +113,8 @@ set(GLAZOLAD_WINDOWS_PROGRAM ON CACHE INTERNAL "Whether the build makes glazolad
 
 # The windows and the tray icon, on the control model.
 add_library(glazolad_ui STATIC)
-target_link_libraries(glazolad_ui PUBLIC glazolad_toolkit_model glazolad_core)
+# As on Linux: the windows find their settings file through the platform.
+target_link_libraries(glazolad_ui PUBLIC glazolad_toolkit_model glazolad_platform)
 include(ui/sources.cmake)
 # A Qt resource file is the Linux build's.
 get_target_property(glazolad_ui_sources glazolad_ui SOURCES)
