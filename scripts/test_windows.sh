@@ -130,7 +130,7 @@ fi
 echo "   $(wc -l <"$work/requests") запросов, ответы совпадают строка в строку"
 
 . tests/win32/packages_test.sh
-run_package_tests "$windows" "$work"
+run_package_tests "$windows" "$work" "$([ "$bench" = yes ] && echo yes || echo "стенд Wine: $bench")"
 
 if [ "$bench" != yes ]; then
   skip "стенд Wine: $bench"

@@ -1,7 +1,10 @@
 # The Windows packages under Wine, sourced by scripts/test_windows.sh after
 # tests/win32/wine_bench.sh (its check() and wait_for_line()); $wine is the
 # Wine loader, WINEPREFIX the run's own prefix.
-#   run_package_tests WINDOWS_BUILD WORK
+#   run_package_tests WINDOWS_BUILD WORK GAMMA
+# GAMMA: "yes" when the X server takes Wine's ramps (the bench's Xorg with the
+# dummy driver), otherwise why not: glazolad.exe is then not started (it
+# would say at its start that the screen refused the ramp).
 # Makes the portable zip and the installer (scripts/package_windows.sh) and
 # checks them as a user meets them: the zip's programs start from where they
 # were unpacked; the silent install (/S) puts the programs, the uninstaller,
@@ -55,6 +58,10 @@ kHelpCaption='Справка, крайне рекомендуется для о�
 # Settings.ini beside the program. $2 names the folder in the check.
 run_program_once() {
   local folder=$1 what=$2 status closed i
+  if [ "$program_gamma" != yes ]; then
+    echo "   ПРОПУЩЕНО  glazolad.exe $what: $program_gamma"
+    return 0
+  fi
   rm -f "$folder/Settings.ini"
   # The program opens its web site at exit (Check_site is ticked at first):
   # under the test no browser is started for it.
@@ -78,6 +85,7 @@ run_program_once() {
 
 run_package_tests() {
   local windows=$1 work=$2
+  program_gamma=$3
   package_work=$work/packages-test
   mkdir -p "$package_work"
   echo "== Пакеты для Windows под Wine: переносная копия и установщик"
