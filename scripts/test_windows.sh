@@ -101,10 +101,15 @@ echo "== Тесты ядер и служб Windows под Wine"
 if [ -n "${DISPLAY:-}" ]; then
   # No window manager runs on these servers: the toolkit's test windows are
   # unmanaged, so hiding one does not wait two seconds for a manager's answer.
-  for program in toolkit_win32_tests toolkit_win32_geometry toolkit_win32_showcase; do
+  # Explorer's too: with no tray on the X server it shows the notification
+  # area's icons in a window of its own, hidden when the last icon goes.
+  for program in toolkit_win32_tests toolkit_win32_geometry toolkit_win32_showcase explorer; do
     "$wine" reg add "HKCU\\Software\\Wine\\AppDefaults\\$program.exe\\X11 Driver" \
       /v Managed /d N /f >/dev/null 2>&1
   done
+  # Explorer (the desktop) reads its own at its start: it starts again, on
+  # the next program's demand, unmanaged.
+  "$wine" taskkill /f /im explorer.exe >/dev/null 2>&1 || true
   # Wine's desktop kept up meanwhile: each test program would bring it up
   # anew, seconds each.
   "$wine" "$windows/tests/win32/win32_bench_tool.exe" stay >"$work/desktop.out" 2>&1 &
