@@ -9,6 +9,8 @@
 // version. Settings.ini lives beside the executable.
 
 #include "app/build_settings.h"
+#include "app/ramp_commands.h"
+#include "core/ramp.h"
 #include "core/settings_location.h"
 #include "core/single_instance.h"
 #include "platform/win32/autostart_win32.h"
@@ -21,6 +23,7 @@
 #include "platform/win32/speaker_win32.h"
 #include "platform/win32/time_zone_bias_win32.h"
 #include "toolkit/model/toolkit.h"
+#include "toolkit/model/toolkit_messages.h"
 #include "toolkit/win32/native_win32.h"
 #include "toolkit/win32/notification_area_win32.h"
 #include "toolkit/win32/printer_functions_win32.h"
@@ -47,17 +50,6 @@ const wchar_t* const kTitle = L"Глазолад";
 const char* const kNoGuardian =
     "Сторож glazolad-guardian.exe не запущен (его нет в папке программы или он не отвечает). "
     "Если программа завершится аварийно, экран останется таким, каким она его оставила.";
-
-// The program's message boxes: the toolkit's own, so that its windows know
-// a modal loop is open.
-class ToolkitMessages final : public glazolad::MessageService {
-public:
-    explicit ToolkitMessages(model::Toolkit& toolkit) : m_toolkit(toolkit) {}
-    void show(const std::string& text) override { m_toolkit.messageBox(text); }
-
-private:
-    model::Toolkit& m_toolkit;
-};
 
 // The displays, and what Windows refused of them told to the user: a
 // refusal (the machine's gamma range policy) is said once per display, in a
@@ -163,7 +155,7 @@ int main() {
     glazolad::toolkit::win32::Win32Native native;
     model::Toolkit toolkit(native);
     native.setToolkit(toolkit);
-    ToolkitMessages messages(toolkit);
+    model::ToolkitMessages messages(toolkit);
 
     // The displays' ramps; its hidden window hears of mode changes, a resume
     // and an unlock through the program's message loop, and loads the last
@@ -221,10 +213,12 @@ int main() {
     // A second start: the main window comes as on a left click of the tray
     // icon while it is hidden. While the load step still runs there is
     // nothing to do: it ends by showing the main window.
+    // glazolad-cli.exe's set and reset: the program loads them itself, and
+    // so knows the ramp it holds; a refusal goes back in the answer.
     bool starting = true;
-    instance.setHandler([&program, &starting](const std::string& line) {
+    instance.setHandler([&program, &starting, &displays](const std::string& line) {
         if (line != glazolad::kInstanceShow) {
-            return std::string(glazolad::kInstanceUnknown);
+            return glazolad::answerRampCommand(line, program.monitor, displays);
         }
         glazolad::ui::MainForm* main = program.Main_form.existing();
         if (!starting && main && !main->isUnloaded()) {
@@ -234,10 +228,15 @@ int main() {
     });
 
     // The Windows session is ending: the unload step runs now, as on
-    // "Выход", and the guardian is told that the screen is given back.
-    SessionEnd sessionEnd([&program, &guardian] {
-        if (auto* main = program.Main_form.existing(); main && !main->isUnloaded()) {
+    // "Выход", and the guardian is told that the screen is given back. While
+    // the start still runs (it may be waiting in a message box) no unload
+    // step can run inside it: the screen is given back alone.
+    SessionEnd sessionEnd([&program, &starting, &displays, &guardian] {
+        glazolad::ui::MainForm* main = program.Main_form.existing();
+        if (!starting && main && !main->isUnloaded() && !main->startFinishing()) {
             main->unload();
+        } else if (!main || !main->isUnloaded()) {
+            displays.setRamp(glazolad::neutralRamp());
         }
         guardian.finished();
     });
@@ -247,9 +246,6 @@ int main() {
     // The loop ends as soon as the unload step has: nothing of the windows'
     // is handled after it.
     main.Unloaded.connect([&native] { native.quit(0); });
-    if (!main.isUnloaded() && !main.visible()) {
-        main.show();
-    }
     const int result = main.isUnloaded() ? 0 : native.run();
     // The unload step has put the neutral ramp back: the guardian may go.
     guardian.finished();

@@ -98,8 +98,8 @@ foreach(file ${glazolad_ui_files})
     break()
   endif()
 endforeach()
-foreach(part toolkit/win32/notification_area_win32.h toolkit/win32/printer_functions_win32.h
-             platform/win32/single_instance_win32.h)
+foreach(part toolkit/model/toolkit_messages.h toolkit/win32/notification_area_win32.h
+             toolkit/win32/printer_functions_win32.h platform/win32/single_instance_win32.h)
   if(NOT glazolad_no_program AND NOT EXISTS ${PROJECT_SOURCE_DIR}/${part})
     set(glazolad_no_program "${part} is missing")
   endif()
@@ -121,7 +121,7 @@ get_target_property(glazolad_ui_sources glazolad_ui SOURCES)
 list(FILTER glazolad_ui_sources EXCLUDE REGEX "\\.qrc$")
 set_target_properties(glazolad_ui PROPERTIES SOURCES "${glazolad_ui_sources}" AUTORCC OFF)
 
-add_executable(glazolad WIN32 app/main_win32.cpp)
+add_executable(glazolad WIN32 app/main_win32.cpp app/ramp_commands.cpp)
 target_include_directories(glazolad PRIVATE ${CMAKE_BINARY_DIR}/generated)
 target_link_libraries(glazolad PRIVATE glazolad_ui glazolad_toolkit_win32 glazolad_platform
   glazolad_win32_manifest)
