@@ -152,6 +152,10 @@ int main() {
     // Without the channel (the user's identity unreadable) the program runs
     // alone, as a program without the check would.
 
+    // The tray icon's native part outlives the toolkit, which destroys the
+    // windows still waiting to be destroyed when it goes: the main window's
+    // tray icon takes itself out of it then.
+    glazolad::toolkit::win32::Win32NotificationArea tray;
     glazolad::toolkit::win32::Win32Native native;
     model::Toolkit toolkit(native);
     native.setToolkit(toolkit);
@@ -181,7 +185,6 @@ int main() {
         toolkit.runModal([&choice] { choice = glazolad::toolkit::win32::choosePrinterInDialog(); });
         return choice;
     });
-    glazolad::toolkit::win32::Win32NotificationArea tray;
 
     glazolad::ui::Services services{display,
                                     speaker,
@@ -247,6 +250,9 @@ int main() {
     // is handled after it.
     main.Unloaded.connect([&native] { native.quit(0); });
     const int result = main.isUnloaded() ? 0 : native.run();
+    // The unloaded windows are destroyed from the event loop: here, while
+    // every service they were made with still lives.
+    native.processPending();
     // The unload step has put the neutral ramp back: the guardian may go.
     guardian.finished();
     return result;
