@@ -18,7 +18,7 @@
 # see bench/measure_run.py for how each figure is taken.
 #
 #   bench/measure.sh [--build DIR] [--display N] [--idle-seconds S] [--idle-runs N]
-#                    [--runs N] [--out FILE] [--only PARTS]
+#                    [--runs N] [--out FILE] [--only PARTS] [--other DIR]
 #
 #   --build DIR        build folder (default build/measure), configured and built here
 #                      (GLAZOLAD_JOBS compile jobs, default 4)
@@ -28,6 +28,10 @@
 #   --runs N           runs of each quick measurement (default 7)
 #   --out FILE         the table (default bench/RESULTS.md)
 #   --only PARTS       comma-separated subset of bench,start,profile,hotkey,sigterm,drag,idle
+#   --other DIR        another build of the program (a folder holding its glazolad, and its
+#                      glazolad-guardian when it has one): its starts take turns with this
+#                      build's and the yardsticks', and the table gives this build's start to
+#                      first paint and memory beside it, run by run, with the ratios' range
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -39,6 +43,7 @@ idle_runs=3
 runs=7
 out=bench/RESULTS.md
 only=bench,start,profile,hotkey,sigterm,drag,idle
+other=
 while [ $# -gt 0 ]; do
   case "$1" in
     --build) build=$2; shift 2 ;;
@@ -48,9 +53,15 @@ while [ $# -gt 0 ]; do
     --runs) runs=$2; shift 2 ;;
     --out) out=$2; shift 2 ;;
     --only) only=$2; shift 2 ;;
+    --other) other=$(cd "$2" && pwd); shift 2 ;;
     *) sed -n '2,/^set -euo/p' "$0" | sed '$d' | sed 's/^# \{0,1\}//' >&2; exit 2 ;;
   esac
 done
+
+if [ -n "$other" ] && [ ! -x "$other/glazolad" ]; then
+  echo "Нет программы $other/glazolad (--other)" >&2
+  exit 2
+fi
 
 scripts/deps.sh test
 
@@ -127,6 +138,7 @@ done
 
 raw="$build/measure-raw.json"
 /usr/bin/python3 bench/measure_run.py --build "$build" --xvfb-pid "$xvfb_pid" --json "$raw" \
-  --idle-seconds "$idle_seconds" --idle-runs "$idle_runs" --runs "$runs" --only "$only"
+  --idle-seconds "$idle_seconds" --idle-runs "$idle_runs" --runs "$runs" --only "$only" \
+  ${other:+--other "$other"}
 /usr/bin/python3 bench/measure_table.py "$raw" >"$out"
 echo "== Таблица: $out (сырые данные: $raw)" >&2

@@ -116,10 +116,14 @@ def log(*args):
 
 
 class Tools:
-    def __init__(self, build):
+    def __init__(self, build, other=None):
         self.build = build
         self.glazolad = os.path.join(build, "glazolad")
         self.guardian = os.path.join(build, "glazolad-guardian")
+        # Another build of the program, measured beside this one: a folder
+        # with its glazolad (and its guardian when it has one).
+        self.other = other and (os.path.join(other, "glazolad"),
+                                os.path.join(other, "glazolad-guardian"))
         self.cli = os.path.join(build, "glazolad-cli")
         bench = os.path.join(build, "bench")
         self.baseline = os.path.join(bench, "baseline_qt")
@@ -354,14 +358,16 @@ def program_env(folder):
     return env
 
 
-def start_glazolad(tools, settings, save=False):
+def start_glazolad(tools, settings, save=False, program=None):
     """The program copied into a folder of its own with its Settings.ini (it
     keeps the file beside itself when the folder is writable), the guardian
-    beside it when the build has one."""
+    beside it when the build has one. program: (glazolad, guardian) of
+    another build instead of this one's."""
+    glazolad, guardian = program or (tools.glazolad, tools.guardian)
     folder = tempfile.mkdtemp(prefix="glazolad-measure-")
-    shutil.copy2(tools.glazolad, os.path.join(folder, "glazolad"))
-    if os.path.exists(tools.guardian):
-        shutil.copy2(tools.guardian, os.path.join(folder, "glazolad-guardian"))
+    shutil.copy2(glazolad, os.path.join(folder, "glazolad"))
+    if os.path.exists(guardian):
+        shutil.copy2(guardian, os.path.join(folder, "glazolad-guardian"))
     with open(os.path.join(folder, "Settings.ini"), "w", encoding="utf-8") as f:
         f.write(settings)
     # The copies' pages are dirty in the page cache until they are written
@@ -540,13 +546,15 @@ def retrying(one, what, interruptions, attempts=3):
 def measure_start(tools, runs, settle, interruptions, pss_patience=10.0):
     """Start to first paint and memory of the program and of the baseline, in
     turn, after one start of each that is not counted (it fills the page
-    cache)."""
+    cache); and of the other build of the program when there is one."""
 
     def one(name):
         tools.reset_ramp()
         subject = {"baseline": lambda: start_baseline(tools),
                    "bare": lambda: start_bare(tools),
-                   "glazolad": lambda: start_glazolad(tools, manual_settings(50, 50))}[name]()
+                   "glazolad": lambda: start_glazolad(tools, manual_settings(50, 50)),
+                   "other": lambda: start_glazolad(tools, manual_settings(50, 50),
+                                                   program=tools.other)}[name]()
         try:
             time.sleep(settle)
             # PSS alone: other helpers' Qt programs on the same machine take
@@ -583,13 +591,13 @@ def measure_start(tools, runs, settle, interruptions, pss_patience=10.0):
             subject.stop()
             cleanup(subject)
 
-    result = {"glazolad": [], "baseline": [], "bare": []}
+    names = ["bare", "baseline", "glazolad"] + (["other"] if tools.other else [])
+    result = {name: [] for name in names}
     for run in range(runs + 1):
         # Interleaved, in an order that turns with the run: each run's
         # ratios compare programs measured within seconds of each other.
-        names = ["bare", "baseline", "glazolad"]
-        names = names[run % 3:] + names[:run % 3]
-        for name in names:
+        turn = run % len(names)
+        for name in names[turn:] + names[:turn]:
             figures = retrying(lambda: one(name), name + " start", interruptions)
             if run > 0:
                 result[name].append(figures)
@@ -1055,12 +1063,15 @@ def main():
     parser.add_argument("--idle-settle", type=float, default=6.0,
                         help="seconds between a start and the idle period (redshift fades in)")
     parser.add_argument("--only", default=",".join(PARTS))
+    parser.add_argument("--other", help="another build's folder, its start measured beside")
     args = parser.parse_args()
 
-    tools = Tools(os.path.abspath(args.build))
+    tools = Tools(os.path.abspath(args.build), args.other and os.path.abspath(args.other))
     only = args.only.split(",")
     raw = {"machine": describe_machine(tools),
            "settings": {k: v for k, v in vars(args).items() if k not in ("build", "json")}}
+    if tools.other:
+        raw["other_build"] = args.other
     interruptions = raw["interruptions"] = []
     if not os.path.exists(tools.glazolad):
         raise SystemExit("no %s: build the program first" % tools.glazolad)

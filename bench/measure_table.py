@@ -224,6 +224,9 @@ def lines_of(raw):
         out.append("")
         out.append(note)
 
+    if start and start.get("other"):
+        out += beside_other(raw)
+
     if start and all(r.get("dirty_by_mapping") for n in ("glazolad", "baseline")
                      for r in start.get(n, [])):
         out.append("")
@@ -287,6 +290,32 @@ def lines_of(raw):
                                   for r in runs] for name, runs in listed["start"].items()}
     out += json.dumps(listed, ensure_ascii=False, indent=1).splitlines()
     out.append("```")
+    return out
+
+
+def beside_other(raw):
+    """This build's start beside the other build's (bench/measure.sh --other),
+    their starts taking turns with the yardsticks'."""
+    start = raw["start"]
+    out = ["", "## This build beside another build of the program", "",
+           "The other build: `%s`. Both started in turn with the yardsticks, run after run; "
+           "each ratio is this build's run i against the other's run i. No worse beyond the "
+           "runs' spread: this build's median is at most the highest figure of the other's "
+           "runs." % raw.get("other_build", "?"), "",
+           "| Measurement | This build | Other build | Ratio | No worse beyond the spread |",
+           "|---|---|---|---|---|"]
+    for key, caption, scale, digits in (
+            ("painted_ms", "Start to the main window painted (ms)", 1.0, 1),
+            ("mapped_ms", "of which start to the window mapped (ms)", 1.0, 1),
+            ("cpu_to_paint_ms", "Processor time from start to painted (ms)", 1.0, 1),
+            ("private_dirty_kb", "Private dirty memory (MiB)", 1.0 / 1024, 2),
+            ("rss_kb", "RSS (MiB)", 1.0 / 1024, 2)):
+        ours = [r[key] * scale for r in start["glazolad"]]
+        other = [r[key] * scale for r in start["other"]]
+        ok = None if not ours or not other else median(ours) <= max(other)
+        out.append("| %s | %s | %s | %s | %s |" % (caption, range_of(ours, digits),
+                                                   range_of(other, digits),
+                                                   spread(ratios(ours, other)), verdict(ok)))
     return out
 
 

@@ -2,10 +2,16 @@
 // Printer_Functions: printing a text on a printer the user picks in the
 // system's printer dialog.
 
+#include "core/failure.h"
+
 #include <string>
 #include <vector>
 
 namespace glazolad {
+
+// The runtime's error number and description of a printer failure.
+inline constexpr ErrorNumber kPrinterError = static_cast<ErrorNumber>(482);
+inline constexpr const char* kPrinterErrorDescription = "Ошибка принтера";
 
 class PrinterFunctions {
 public:

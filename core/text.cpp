@@ -8,32 +8,6 @@ bool isContinuation(unsigned char c) {
     return (c & 0xC0) == 0x80;
 }
 
-// The small letter of a Cyrillic capital, or the code point itself. Every
-// Cyrillic capital and its small letter are two-byte sequences in UTF-8, so
-// folding never changes a text's length.
-char32_t foldCyrillic(char32_t c) {
-    if (c >= 0x0400 && c <= 0x040F) { // Ѐ..Џ: Ё, Ђ, Є, Ї, Ў and the rest
-        return c + 0x50;
-    }
-    if (c >= 0x0410 && c <= 0x042F) { // А..Я
-        return c + 0x20;
-    }
-    if (c == 0x04C0) { // Ӏ palochka, whose small letter stands apart
-        return 0x04CF;
-    }
-    // Historic and non-Russian letters come in adjacent pairs, the capital on
-    // the even code point, except in the run U+04C1..U+04CE, where it is odd.
-    const bool evenPairs = (c >= 0x0460 && c <= 0x0481) || (c >= 0x048A && c <= 0x04BF) ||
-                           (c >= 0x04D0 && c <= 0x052F);
-    if (evenPairs && c % 2 == 0) {
-        return c + 1;
-    }
-    if (c >= 0x04C1 && c <= 0x04CE && c % 2 == 1) {
-        return c + 1;
-    }
-    return c;
-}
-
 } // namespace
 
 std::optional<char32_t> nextCodePoint(std::string_view text, std::size_t& i) {
@@ -97,13 +71,41 @@ void appendUtf8(std::string& out, char32_t cp) {
     }
 }
 
+char32_t smallLetter(char32_t c) {
+    if (c >= 'A' && c <= 'Z') {
+        return c + ('a' - 'A');
+    }
+    // Every Cyrillic capital and its small letter are two-byte sequences in
+    // UTF-8, so folding never changes a text's length.
+    if (c >= 0x0400 && c <= 0x040F) { // Ѐ..Џ: Ё, Ђ, Є, Ї, Ў and the rest
+        return c + 0x50;
+    }
+    if (c >= 0x0410 && c <= 0x042F) { // А..Я
+        return c + 0x20;
+    }
+    if (c == 0x04C0) { // Ӏ palochka, whose small letter stands apart
+        return 0x04CF;
+    }
+    // Historic and non-Russian letters come in adjacent pairs, the capital on
+    // the even code point, except in the run U+04C1..U+04CE, where it is odd.
+    const bool evenPairs = (c >= 0x0460 && c <= 0x0481) || (c >= 0x048A && c <= 0x04BF) ||
+                           (c >= 0x04D0 && c <= 0x052F);
+    if (evenPairs && c % 2 == 0) {
+        return c + 1;
+    }
+    if (c >= 0x04C1 && c <= 0x04CE && c % 2 == 1) {
+        return c + 1;
+    }
+    return c;
+}
+
 std::string foldCase(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
         const auto b = static_cast<unsigned char>(text[i]);
         if (b < 0x80) {
-            out += static_cast<char>(b >= 'A' && b <= 'Z' ? b - 'A' + 'a' : b);
+            out += static_cast<char>(smallLetter(b));
             ++i;
             continue;
         }
@@ -112,7 +114,7 @@ std::string foldCase(std::string_view text) {
         const std::size_t start = i;
         const auto cp = nextCodePoint(text, i);
         if (cp && *cp >= 0x0400 && *cp <= 0x052F) {
-            appendUtf8(out, foldCyrillic(*cp));
+            appendUtf8(out, smallLetter(*cp));
         } else {
             out.append(text.substr(start, i - start));
         }
@@ -121,7 +123,36 @@ std::string foldCase(std::string_view text) {
 }
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && foldCase(a) == foldCase(b);
+    // Folding keeps every character's length, so the two texts run in step.
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size();) {
+        const auto a0 = static_cast<unsigned char>(a[i]);
+        const auto b0 = static_cast<unsigned char>(b[i]);
+        if (a0 < 0x80 && b0 < 0x80) {
+            if (smallLetter(a0) != smallLetter(b0)) {
+                return false;
+            }
+            ++i;
+            continue;
+        }
+        std::size_t j = i;
+        const std::size_t start = i;
+        const auto ca = nextCodePoint(a, i);
+        const auto cb = nextCodePoint(b, j);
+        if (i != j) {
+            return false; // characters of different lengths, or a stray byte
+        }
+        if (ca && cb) {
+            if (smallLetter(*ca) != smallLetter(*cb)) {
+                return false;
+            }
+        } else if (ca || cb || a[start] != b[start]) {
+            return false; // a stray byte equals only itself
+        }
+    }
+    return true;
 }
 
 } // namespace glazolad

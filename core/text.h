@@ -8,14 +8,19 @@
 
 namespace glazolad {
 
-// The text with every ASCII and Cyrillic capital letter (U+0400..U+052F)
-// turned into its small letter: "ЯРКОСТЬ" and "Яркость" both give "яркость".
-// Every other character, and any byte that is not part of well-formed UTF-8,
-// is kept as it is.
+// The small letter of an ASCII or Cyrillic capital letter (U+0400..U+052F:
+// Russian, its neighbours' and the historic letters), or cp itself. A capital
+// and its small letter take as many bytes in UTF-8.
+char32_t smallLetter(char32_t cp);
+
+// The text with every ASCII and Cyrillic capital letter turned into its small
+// letter: "ЯРКОСТЬ" and "Яркость" both give "яркость". Every other character,
+// and any byte that is not part of well-formed UTF-8, is kept as it is.
 std::string foldCase(std::string_view text);
 
 // Whether two texts are equal apart from the letter case of ASCII and
-// Cyrillic letters, as the program compares its placeholders.
+// Cyrillic letters: foldCase(a) == foldCase(b), without making either. The
+// program compares its placeholders and the settings file its names so.
 bool equalsIgnoringCase(std::string_view a, std::string_view b);
 
 // The code point of the UTF-8 sequence that starts at text[i], advancing i

@@ -8,6 +8,7 @@
 //
 // Input (FuzzedDataProvider): section name, key name, value, then the file.
 
+#include "core/text.h"
 #include "store/ini_file.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -65,39 +66,13 @@ std::string readBytes(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// The length of the well-formed UTF-8 sequence at s[i], 0 when there is none.
-std::size_t sequenceAt(std::string_view s, std::size_t i) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    const std::size_t n = c < 0x80                 ? 1
-                          : c >= 0xC2 && c <= 0xDF ? 2
-                          : c >= 0xE0 && c <= 0xEF ? 3
-                          : c >= 0xF0 && c <= 0xF4 ? 4
-                                                   : 0;
-    if (n == 0 || i + n > s.size()) {
-        return 0;
-    }
-    const auto c1 = static_cast<unsigned char>(s[i + 1 < s.size() ? i + 1 : i]);
-    if ((c == 0xE0 && c1 < 0xA0) || (c == 0xED && c1 > 0x9F) || (c == 0xF0 && c1 < 0x90) ||
-        (c == 0xF4 && c1 > 0x8F)) {
-        return 0;
-    }
-    for (std::size_t k = 1; k < n; ++k) {
-        if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) {
-            return 0;
-        }
-    }
-    return n;
-}
-
 // Well-formed UTF-8, and its length in code points (npos when malformed).
 std::size_t utf8Length(std::string_view s) {
     std::size_t count = 0;
     for (std::size_t i = 0; i < s.size(); ++count) {
-        const std::size_t n = sequenceAt(s, i);
-        if (n == 0) {
+        if (!glazolad::nextCodePoint(s, i)) {
             return std::string_view::npos;
         }
-        i += n;
     }
     return count;
 }
@@ -116,8 +91,9 @@ bool writtenWholeAsUtf8(std::string_view file) {
     if (marked) {
         return false;
     }
-    for (std::size_t i = 0; i < body.size(); ++i) {
-        if (sequenceAt(body, i) > 1) {
+    for (std::size_t i = 0; i < body.size();) {
+        const std::size_t start = i;
+        if (glazolad::nextCodePoint(body, i) && i - start > 1) {
             return false;
         }
     }

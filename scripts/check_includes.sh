@@ -33,8 +33,14 @@
 # ui/ also includes no operating-system header: its angle includes are the
 # C++ standard library's (<vector>, <filesystem>) and, until the windows are
 # ported onto the control model of toolkit/model/, Qt's (<QMenu>): no X11,
-# xcb, Wayland, D-Bus, windows.h, unistd.h, sys/... there. Qt's headers in
-# ui/ are not refused yet; the check for them comes with that port.
+# xcb, Wayland, D-Bus, windows.h, unistd.h, sys/... there.
+#
+# With ui_without_qt=yes (below) the windows are the toolkit's no more: ui/
+# includes no Qt header and no <filesystem> either (its files go through
+# core/file_access.h and the other services), and of toolkit/ only the control
+# model and the layout (toolkit/model/, toolkit/layout/), never a native layer
+# (toolkit/qt/, toolkit/win32/) nor the Qt widget helpers (toolkit/widgets/),
+# through which Qt would come in all the same.
 #
 # Not checked: tests/, bench/, probe/ and fuzz/, which exercise every level;
 # includes made through macros or by a build's include path alone; and
@@ -45,6 +51,11 @@
 set -euo pipefail
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 cd "$root"
+
+# The windows written once, on the control model, with no Qt in ui/: "yes"
+# once they are ported onto it (the environment may say it beforehand, to
+# try a tree: GLAZOLAD_UI_WITHOUT_QT=yes scripts/check_includes.sh).
+ui_without_qt=${GLAZOLAD_UI_WITHOUT_QT:-no}
 
 # The folders a folder's files may include, itself among them.
 allowed() {
@@ -86,13 +97,24 @@ for folder in core engine sun store data toolkit ui platform app; do
       if [[ $name == */* && $project_folders == *" $top "* ]]; then
         if [[ $may != *" $top "* ]]; then
           fail "$file:$lineno" "$folder/ не включает $top/: $name"
+        elif [[ $folder == ui && $ui_without_qt == yes && $top == toolkit &&
+                ! $name =~ ^toolkit/(model|layout)/ ]]; then
+          fail "$file:$lineno" "ui/ включает из toolkit/ только model/ и layout/: $name"
         fi
       elif [[ $kind == '"' && $name == */* ]]; then
         fail "$file:$lineno" "путь не от корня исходников: $name"
       elif [[ $folder == ui && $kind == '<' ]]; then
         # The standard library's headers have no dot and no folder; Qt's
         # start with Q.
-        if ! [[ $name =~ ^[a-z_]+$ || $name =~ ^Q[A-Za-z]*(/Q[A-Za-z]*)?$ ]]; then
+        if [[ $ui_without_qt == yes ]]; then
+          if [[ $name =~ ^Q[A-Za-z]*(/Q[A-Za-z]*)?$ ]]; then
+            fail "$file:$lineno" "ui/ не включает заголовки Qt: <$name>"
+          elif [[ $name == filesystem ]]; then
+            fail "$file:$lineno" "ui/ не работает с файлами сам (core/file_access.h): <$name>"
+          elif ! [[ $name =~ ^[a-z_]+$ ]]; then
+            fail "$file:$lineno" "ui/ не включает заголовок системы: <$name>"
+          fi
+        elif ! [[ $name =~ ^[a-z_]+$ || $name =~ ^Q[A-Za-z]*(/Q[A-Za-z]*)?$ ]]; then
           fail "$file:$lineno" "ui/ не включает заголовок системы: <$name>"
         fi
       fi

@@ -92,55 +92,6 @@ std::string windows1251ToUtf8(std::string_view bytes) {
     return out;
 }
 
-// ASCII and the Cyrillic letters of Russian and its neighbours (U+0400..U+042F)
-// to small letters; the program's own names are ASCII, a hand-edited file may
-// not be.
-char32_t foldCase(char32_t cp) {
-    if (cp >= 'A' && cp <= 'Z') {
-        return cp + 0x20;
-    }
-    if (cp >= 0x0410 && cp <= 0x042F) {
-        return cp + 0x20;
-    }
-    if (cp >= 0x0400 && cp <= 0x040F) {
-        return cp + 0x50;
-    }
-    return cp;
-}
-
-bool sameName(std::string_view a, std::string_view b) {
-    // Folding keeps every character's length in UTF-8.
-    if (a.size() != b.size()) {
-        return false;
-    }
-    std::size_t i = 0;
-    std::size_t j = 0;
-    while (i < a.size() && j < b.size()) {
-        const auto a0 = static_cast<unsigned char>(a[i]);
-        const auto b0 = static_cast<unsigned char>(b[j]);
-        if (a0 < 0x80 && b0 < 0x80) {
-            if (foldCase(a0) != foldCase(b0)) {
-                return false;
-            }
-            ++i;
-            ++j;
-            continue;
-        }
-        const std::size_t i0 = i;
-        const std::size_t j0 = j;
-        const auto ca = nextCodePoint(a, i);
-        const auto cb = nextCodePoint(b, j);
-        if (ca && cb) {
-            if (foldCase(*ca) != foldCase(*cb)) {
-                return false;
-            }
-        } else if (ca || cb || a[i0] != b[j0]) {
-            return false;
-        }
-    }
-    return i == a.size() && j == b.size();
-}
-
 // The first `limit` code points of well-formed UTF-8 text.
 std::string_view firstCharacters(std::string_view text, std::size_t limit) {
     std::size_t i = 0;
@@ -327,12 +278,13 @@ std::string ReadIni(const std::string& file, const std::string& section, const s
                 where = After;
                 return false;
             }
-            if (sameName(info.name, *sectionName)) {
+            if (equalsIgnoringCase(info.name, *sectionName)) {
                 where = Inside;
             }
             return true;
         }
-        if (where == Inside && info.kind == LineKind::Key && sameName(info.name, *keyName)) {
+        if (where == Inside && info.kind == LineKind::Key &&
+            equalsIgnoringCase(info.name, *keyName)) {
             result = std::string(
                 firstCharacters(withReplacements(storedValue(text, info)), kIniValueLimit));
             where = After;
@@ -364,11 +316,11 @@ void setKey(std::vector<Line>& lines, std::string_view sectionName, std::string_
             if (header) {
                 break;
             }
-            if (sameName(info.name, sectionName)) {
+            if (equalsIgnoringCase(info.name, sectionName)) {
                 header = i;
             }
         } else if (header && info.kind == LineKind::Key) {
-            if (sameName(info.name, keyName)) {
+            if (equalsIgnoringCase(info.name, keyName)) {
                 match = i;
                 break;
             }

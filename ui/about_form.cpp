@@ -1,64 +1,55 @@
 #include "ui/about_form.h"
 
-#include "toolkit/widgets/keyboard_access.h"
-
-// Every window before the program, which holds each of them.
-#include "ui/choose_city_form.h"
-#include "ui/correct_form.h"
-#include "ui/help_form.h"
+#include "toolkit/layout/layout.h"
 #include "ui/main_form.h"
-#include "ui/settings_form.h"
-
 #include "ui/program.h"
-
-#include <QColor>
-#include <QFont>
-#include <QVBoxLayout>
 
 namespace glazolad::ui {
 
-AboutForm::AboutForm(Program& program) : toolkit::Form("About_form"), m_program(program) {
-    setWindowTitle(QString::fromUtf8("О программе"));
+using toolkit::model::Color;
+using toolkit::model::Font;
+using toolkit::model::Label;
+
+AboutForm::AboutForm(Program& program) : Form(program.toolkit, "About_form"), m_program(program) {
+    setCaption("О программе");
     setFormStyle({});
 
-    Label_name = new toolkit::Label("Label_name", this);
-    Label_description = new toolkit::Label("Label_description", this);
-    Label_help = new toolkit::Label("Label_help", this);
-    Label_error = new toolkit::Label("Label_error", this);
-    Label_URL_mail = new toolkit::Label("Label_URL_mail", this);
+    Label_name = &create<Label>("Label_name");
+    Label_description = &create<Label>("Label_description");
+    Label_help = &create<Label>("Label_help");
+    Label_error = &create<Label>("Label_error");
+    Label_URL_mail = &create<Label>("Label_URL_mail");
     addControls({Label_name, Label_description, Label_help, Label_error, Label_URL_mail});
 
     Label_name->setCaption("Глазолад v.1.1 FINAL.");
-    QFont nameFont = font();
-    nameFont.setStyleHint(QFont::SansSerif);
-    nameFont.setPointSizeF(9.6);
-    nameFont.setBold(true);
-    Label_name->setFont(nameFont);
-    Label_name->setForeColor(QColor(255, 128, 0));
+    Label_name->setFont(Font{.points = 9.6, .bold = true});
+    Label_name->setForeColor(Color{255, 128, 0});
     Label_description->setCaption("Программа автоподстройки параметров монитора.");
     Label_help->setCaption("Прочитайте справку перед использованием.");
     Label_error->setCaption("Об ошибках сообщайте на");
-    Label_URL_mail->setForeColor(palette().color(QPalette::Link));
-    Label_URL_mail->setActsAsLink(true);
-    toolkit::nameAfter(*Label_URL_mail, Label_error->caption());
+    // The address comes with the program's values (Form_Load).
+    Label_URL_mail->setLink(true);
+    Label_URL_mail->setLabelledBy(Label_error);
 
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(18, 14, 18, 14);
-    for (toolkit::Label* label :
-         {Label_name, Label_description, Label_help, Label_error, Label_URL_mail}) {
-        root->addWidget(label);
-    }
+    // One column, top to bottom.
+    setLayout({
+        {Label_name, 0, 0},
+        {Label_description, 1, 0},
+        {Label_help, 2, 0},
+        {Label_error, 3, 0},
+        {Label_URL_mail, 4, 0},
+    });
 
-    connect(Label_URL_mail, &toolkit::Label::Click, this, &AboutForm::Label_URL_mail_Click);
+    Label_URL_mail->Click.connect([this] { Label_URL_mail_Click(); });
 }
 
 void AboutForm::Form_Load() {
-    Label_URL_mail->setCaption(QString::fromStdString(m_program.values.URL_mail + "."));
+    Label_URL_mail->setCaption(m_program.values.URL_mail + ".");
 }
 
 void AboutForm::Form_Unload() {
     // Hidden at the program's end: the main window is going away itself.
-    if (!isVisible()) {
+    if (!visible()) {
         return;
     }
     if (MainForm* main = m_program.Main_form.existing()) {

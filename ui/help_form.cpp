@@ -1,27 +1,27 @@
 #include "ui/help_form.h"
 
-#include "toolkit/qt/print_font.h"
-#include "toolkit/widgets/keyboard_access.h"
+#include "toolkit/layout/layout.h"
+#include "toolkit/model/toolkit.h"
 #include "ui/help_text.h"
-
-// Every window before the program, which holds each of them.
-#include "ui/about_form.h"
-#include "ui/choose_city_form.h"
-#include "ui/correct_form.h"
 #include "ui/main_form.h"
-#include "ui/settings_form.h"
-
 #include "ui/program.h"
 
-#include <QFontMetrics>
-#include <QHBoxLayout>
-#include <QVBoxLayout>
-
 namespace glazolad::ui {
+
+using toolkit::layout::Align;
+using toolkit::layout::Entry;
+using toolkit::model::CommandButton;
+using toolkit::model::Font;
+using toolkit::model::FontHint;
+using toolkit::model::TextBox;
 
 namespace {
 
 const char* const kCaption = "Справка, крайне рекомендуется для ознакомления и печати";
+
+// The font the printout uses too: 12-point Times New Roman, or the system's
+// serif font standing in for it.
+const Font kHelpFont{"Times New Roman", FontHint::Serif, 12};
 
 // The text box's size in the font's own units, so that the window keeps its
 // proportions at any font size and screen scale.
@@ -30,54 +30,45 @@ constexpr int kTextRows = 26;
 
 } // namespace
 
-MultiLineTextBox::MultiLineTextBox(const QString& name, QWidget* parent)
-    : QPlainTextEdit(parent), toolkit::Control(toolkit::ControlKind::TextBox, this, name) {
-    setReadOnly(true);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-}
-
-std::vector<std::string> linesOf(const QString& text) {
+std::vector<std::string> linesOf(const std::string& text) {
     std::vector<std::string> lines;
-    for (const QString& line : text.split(QLatin1Char('\n'))) {
-        lines.push_back(line.toStdString());
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) {
+            lines.push_back(text.substr(start));
+            return lines;
+        }
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
     }
-    return lines;
 }
 
-HelpForm::HelpForm(Program& program) : toolkit::Form("Help_form"), m_program(program) {
-    setWindowTitle(QString::fromUtf8(kCaption));
+HelpForm::HelpForm(Program& program) : Form(program.toolkit, "Help_form"), m_program(program) {
+    setCaption(kCaption);
     setFormStyle({});
 
-    Textbox_help = new MultiLineTextBox("Textbox_help", this);
-    Command_print_help = new toolkit::CommandButton("Command_print_help", this);
+    // Made in the keyboard's order: the text only reads, Tab goes on to the
+    // button.
+    Textbox_help = &create<TextBox>("Textbox_help");
+    Command_print_help = &create<CommandButton>("Command_print_help");
     addControls({Textbox_help, Command_print_help});
 
     // The text goes in when the window is first shown (see fillText): a help
-    // window that is never opened holds no document of it.
-    Textbox_help->setFont(printFont());
+    // window that is never opened holds no copy of it.
+    Textbox_help->setMultiLine(true);
+    Textbox_help->setReadOnly(true);
+    Textbox_help->setFont(kHelpFont);
+    Textbox_help->setAccessibleName(kCaption);
     Command_print_help->setCaption("Печать справки");
 
-    const QFontMetrics metrics(Textbox_help->font());
-    Textbox_help->setMinimumSize(metrics.averageCharWidth() * kTextColumns,
-                                 metrics.lineSpacing() * kTextRows);
+    setLayout({
+        Entry(Textbox_help, 0, 0, 1, 1, Align::Fill).withColumns(kTextColumns).withLines(kTextRows),
+        {Command_print_help, 1, 0, 1, 1, Align::Right},
+    });
 
-    auto* root = new QVBoxLayout(this);
-    root->addWidget(Textbox_help);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Command_print_help);
-    root->addLayout(buttons);
-
-    // The text only reads: Tab goes on to the button. Named after the window.
-    Textbox_help->setTabChangesFocus(true);
-    toolkit::setFocusChain({Textbox_help, Command_print_help});
-    toolkit::nameAfter(*Textbox_help, windowTitle());
-
-    connect(Command_print_help, &toolkit::CommandButton::Click, this,
-            &HelpForm::Command_print_help_Click);
+    Showing.connect([this] { fillText(); });
+    Command_print_help->Click.connect([this] { Command_print_help_Click(); });
 }
 
 void HelpForm::fillText() {
@@ -85,32 +76,30 @@ void HelpForm::fillText() {
         return;
     }
     m_filled = true;
-    // Qt's plain text holds one block per line: the lines come back joined by
-    // "\n", which the printing splits at.
-    QStringList text;
+    // One paragraph a line: the lines come back joined by "\n", which the
+    // printing splits at.
+    std::string text;
     for (const std::string& line : helpLines()) {
-        text.push_back(QString::fromStdString(line));
+        if (&line != &helpLines().front()) {
+            text += '\n';
+        }
+        text += line;
     }
-    Textbox_help->setText(text.join(QLatin1Char('\n')));
-}
-
-void HelpForm::setVisible(bool visible) {
-    if (visible) {
-        fillText();
-    }
-    toolkit::Form::setVisible(visible);
+    Textbox_help->setText(std::move(text));
 }
 
 void HelpForm::Command_print_help_Click() {
     fillText();
     // Print_To_Paper reports its own failures; a cancelled dialog prints
-    // nothing and says nothing.
-    m_program.services.printer.Print_To_Paper(linesOf(Textbox_help->text()));
+    // nothing and says nothing. Its dialog is modal: no window takes input
+    // meanwhile.
+    const std::vector<std::string> lines = linesOf(Textbox_help->text());
+    toolkit().runModal([&] { m_program.services.printer.Print_To_Paper(lines); });
 }
 
 void HelpForm::Form_Unload() {
     // Hidden at the program's end: the main window is going away itself.
-    if (!isVisible()) {
+    if (!visible()) {
         return;
     }
     if (MainForm* main = m_program.Main_form.existing()) {

@@ -1,26 +1,38 @@
 #include "ui/settings_form.h"
 
+#include "core/text.h"
 #include "store/contrast_ageing.h"
 #include "store/ini_file.h"
 #include "store/numeric.h"
 #include "sun/time_zone_rules.h"
-#include "toolkit/widgets/keyboard_access.h"
+#include "toolkit/layout/layout.h"
+#include "toolkit/model/text.h"
 #include "ui/choose_city_form.h"
 #include "ui/correct_form.h"
 #include "ui/main_form.h"
+#include "ui/opening.h"
 #include "ui/program.h"
 #include "ui/slider_functions.h"
 #include "ui/window_state.h"
 
-#include <QFont>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QVBoxLayout>
-
 #include <span>
 #include <string_view>
+#include <utility>
 
 namespace glazolad::ui {
+
+using toolkit::model::CheckBox;
+using toolkit::model::ComboBox;
+using toolkit::model::CommandButton;
+using toolkit::model::Control;
+using toolkit::model::Frame;
+using toolkit::model::Label;
+using toolkit::model::MouseButton;
+using toolkit::model::OptionButton;
+using toolkit::model::Slider;
+using toolkit::model::TextAlign;
+using toolkit::model::TextBox;
+using toolkit::model::Timer;
 
 namespace {
 
@@ -30,141 +42,128 @@ namespace {
 constexpr int kTimezoneLineBias = 1;
 
 constexpr int kPollInterval = 30; // ms
+// The least length of a period slider's track, pixels at 96 dots per inch.
+constexpr int kSliderTrack = 220;
 
-QString fromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+void makeBold(Label* label) {
+    toolkit::model::Font font = label->font();
+    font.bold = true;
+    label->setFont(std::move(font));
 }
 
-void makeBold(toolkit::Label* label) {
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
-}
-
-void makePanel(toolkit::Frame* frame) {
-    frame->setFrameShape(QFrame::StyledPanel);
-}
-
-// A field wide enough for `sample` (its widest expected text) and the frame.
-void fitWidth(toolkit::TextBox* box, const char* sample) {
-    const int text = box->fontMetrics().horizontalAdvance(QString::fromUtf8(sample));
-    box->setFixedWidth(text + box->fontMetrics().averageCharWidth() * 2 + 12);
-}
-
-void setPeriodSlider(toolkit::Slider* slider, int maximum) {
-    slider->setOrientation(Qt::Horizontal);
+void setPeriodSlider(Slider* slider, int maximum) {
     slider->setRange(0, maximum);
-    slider->setSingleStep(1);
-    slider->setPageStep(5);
+    slider->setSteps(1, 5);
     slider->setValue(0);
-    slider->setMinimumWidth(220);
 }
 
-void fillCombo(toolkit::ComboBox* combo, std::span<const std::string_view> items) {
+void fillCombo(ComboBox* combo, std::span<const std::string_view> items) {
     for (std::string_view item : items) {
-        combo->addItem(fromUtf8(item));
+        combo->addItem(std::string(item));
     }
 }
 
 } // namespace
 
-SettingsForm::SettingsForm(Program& program) : toolkit::Form("Settings_form"), m_program(program) {
-    setWindowTitle(QStringLiteral("Настройки"));
+SettingsForm::SettingsForm(Program& program)
+    : toolkit::model::Form(program.toolkit, "Settings_form"), m_program(program) {
+    setCaption("Настройки");
     setFormStyle({.fixedBorder = true,
                   .minimizeButton = false,
                   .maximizeButton = false,
                   .inTaskbar = false});
 
-    Natural_light = new toolkit::Frame("Natural_light", this);
-    Artificial_light = new toolkit::Frame("Artificial_light", this);
-    Intensity = new toolkit::Frame("Intensity", this);
-    Monitor = new toolkit::Frame("Monitor", this);
-    Location = new toolkit::Frame("Location", this);
-    Morning = new toolkit::Frame("Morning", this);
-    Day = new toolkit::Frame("Day", this);
-    Evening = new toolkit::Frame("Evening", this);
-    Night = new toolkit::Frame("Night", this);
-    Picture2 = new toolkit::Frame("Picture2", this);
+    // The panels first, then the controls that take the focus in the order
+    // Tab visits them (the reading order: the left column panel by panel,
+    // then the right one; within a panel top to bottom, left to right within
+    // a row), then the labels and the poll.
+    Natural_light = &create<Frame>("Natural_light");
+    Artificial_light = &create<Frame>("Artificial_light");
+    Intensity = &create<Frame>("Intensity");
+    Monitor = &create<Frame>("Monitor");
+    Location = &create<Frame>("Location");
+    Morning = &create<Frame>("Morning");
+    Day = &create<Frame>("Day");
+    Evening = &create<Frame>("Evening");
+    Night = &create<Frame>("Night");
+    Picture2 = &create<Frame>("Picture2");
 
-    Text_brightness = new toolkit::TextBox("Text_brightness", Picture2);
-    Text_contrast = new toolkit::TextBox("Text_contrast", Picture2);
-    Text_cityname = new toolkit::TextBox("Text_cityname", Location);
-    Text_longitude = new toolkit::TextBox("Text_longitude", Location);
-    Text_time_zone = new toolkit::TextBox("Text_time_zone", Location);
-    Text_width = new toolkit::TextBox("Text_width", Location);
-    Slider_night_brightness = new toolkit::Slider("Slider_night_brightness", Night);
-    Slider_night_contrast = new toolkit::Slider("Slider_night_contrast", Night);
-    Slider_evening_brightness = new toolkit::Slider("Slider_evening_brightness", Evening);
-    Slider_evening_contrast = new toolkit::Slider("Slider_evening_contrast", Evening);
-    Slider_day_brightness = new toolkit::Slider("Slider_day_brightness", Day);
-    Slider_day_contrast = new toolkit::Slider("Slider_day_contrast", Day);
-    Slider_morning_brightness = new toolkit::Slider("Slider_morning_brightness", Morning);
-    Slider_morning_contrast = new toolkit::Slider("Slider_morning_contrast", Morning);
-    Combo_monitor_contrast_candel = new toolkit::ComboBox("Combo_monitor_contrast_candel", Monitor);
-    Combo_monitor_brightness_candel =
-        new toolkit::ComboBox("Combo_monitor_brightness_candel", Monitor);
-    Text_persent = new toolkit::TextBox("Text_persent", Monitor);
-    Option_monitor_crt = new toolkit::OptionButton("Option_monitor_crt", Monitor);
-    Option_monitor_lcd = new toolkit::OptionButton("Option_monitor_lcd", Monitor);
-    Check_monitor_up = new toolkit::CheckBox("Check_monitor_up", Monitor);
-    Option_intensity_office = new toolkit::OptionButton("Option_intensity_office", Intensity);
-    Option_intensity_lamp = new toolkit::OptionButton("Option_intensity_lamp", Intensity);
-    Option_intensity_chandelier =
-        new toolkit::OptionButton("Option_intensity_chandelier", Intensity);
-    Option_artificial_close =
-        new toolkit::OptionButton("Option_artificial_close", Artificial_light);
-    Option_artificial_far = new toolkit::OptionButton("Option_artificial_far", Artificial_light);
-    Option_artificial_off = new toolkit::OptionButton("Option_artificial_off", Artificial_light);
-    Option_natural_off = new toolkit::OptionButton("Option_natural_off", Natural_light);
-    Option_natural_far = new toolkit::OptionButton("Option_natural_far", Natural_light);
-    Option_natural_close = new toolkit::OptionButton("Option_natural_close", Natural_light);
+    Option_natural_close = &create<OptionButton>("Option_natural_close", Natural_light);
+    Option_natural_far = &create<OptionButton>("Option_natural_far", Natural_light);
+    Option_natural_off = &create<OptionButton>("Option_natural_off", Natural_light);
+    Option_artificial_close = &create<OptionButton>("Option_artificial_close", Artificial_light);
+    Option_artificial_far = &create<OptionButton>("Option_artificial_far", Artificial_light);
+    Option_artificial_off = &create<OptionButton>("Option_artificial_off", Artificial_light);
+    Option_intensity_office = &create<OptionButton>("Option_intensity_office", Intensity);
+    Option_intensity_chandelier = &create<OptionButton>("Option_intensity_chandelier", Intensity);
+    Option_intensity_lamp = &create<OptionButton>("Option_intensity_lamp", Intensity);
+    Option_monitor_lcd = &create<OptionButton>("Option_monitor_lcd", Monitor);
+    Option_monitor_crt = &create<OptionButton>("Option_monitor_crt", Monitor);
+    Combo_monitor_brightness_candel = &create<ComboBox>("Combo_monitor_brightness_candel", Monitor);
+    Command_brightness = &create<CommandButton>("Command_brightness", Monitor);
+    Combo_monitor_contrast_candel = &create<ComboBox>("Combo_monitor_contrast_candel", Monitor);
+    Command_contrast = &create<CommandButton>("Command_contrast", Monitor);
+    Check_monitor_up = &create<CheckBox>("Check_monitor_up", Monitor);
+    Text_persent = &create<TextBox>("Text_persent", Monitor);
+    Text_cityname = &create<TextBox>("Text_cityname", Location);
+    Text_width = &create<TextBox>("Text_width", Location);
+    Text_longitude = &create<TextBox>("Text_longitude", Location);
+    Text_time_zone = &create<TextBox>("Text_time_zone", Location);
+    Command_locate = &create<CommandButton>("Command_locate", Location);
+    // The window's own, below the location panel, so that it reads as a part
+    // of it.
+    Command_system_timezone = &create<CommandButton>("Command_system_timezone");
+    Slider_morning_brightness = &create<Slider>("Slider_morning_brightness", Morning);
+    Slider_morning_contrast = &create<Slider>("Slider_morning_contrast", Morning);
+    Slider_day_brightness = &create<Slider>("Slider_day_brightness", Day);
+    Slider_day_contrast = &create<Slider>("Slider_day_contrast", Day);
+    Slider_evening_brightness = &create<Slider>("Slider_evening_brightness", Evening);
+    Slider_evening_contrast = &create<Slider>("Slider_evening_contrast", Evening);
+    Slider_night_brightness = &create<Slider>("Slider_night_brightness", Night);
+    Slider_night_contrast = &create<Slider>("Slider_night_contrast", Night);
+    Text_brightness = &create<TextBox>("Text_brightness", Picture2);
+    Text_contrast = &create<TextBox>("Text_contrast", Picture2);
+    Command_correct = &create<CommandButton>("Command_correct", Picture2);
 
-    Label_natural_light = new toolkit::Label("Label_natural_light", Natural_light);
-    Label_artificial_light = new toolkit::Label("Label_artificial_light", Artificial_light);
-    Label_intensity = new toolkit::Label("Label_intensity", Intensity);
-    Label_monitor = new toolkit::Label("Label_monitor", Monitor);
-    Label_monitor_brightness = new toolkit::Label("Label_monitor_brightness", Monitor);
-    Command_brightness = new toolkit::CommandButton("Command_brightness", Monitor);
-    Label_monitor_contrast = new toolkit::Label("Label_monitor_contrast", Monitor);
-    Command_contrast = new toolkit::CommandButton("Command_contrast", Monitor);
-    Label_monitor_percent = new toolkit::Label("Label_monitor_percent", Monitor);
+    Label_natural_light = &create<Label>("Label_natural_light", Natural_light);
+    Label_artificial_light = &create<Label>("Label_artificial_light", Artificial_light);
+    Label_intensity = &create<Label>("Label_intensity", Intensity);
+    Label_monitor = &create<Label>("Label_monitor", Monitor);
+    Label_monitor_brightness = &create<Label>("Label_monitor_brightness", Monitor);
+    Label_monitor_contrast = &create<Label>("Label_monitor_contrast", Monitor);
+    Label_monitor_percent = &create<Label>("Label_monitor_percent", Monitor);
+    Label_location = &create<Label>("Label_location", Location);
+    Label_width = &create<Label>("Label_width", Location);
+    Label_degrees = &create<Label>("Label_degrees", Location);
+    Label_longitude = &create<Label>("Label_longitude", Location);
+    Label_degrees2 = &create<Label>("Label_degrees2", Location);
+    Label_time_zone = &create<Label>("Label_time_zone", Location);
+    Label_morning = &create<Label>("Label_morning", Morning);
+    Label_morning_brightness = &create<Label>("Label_morning_brightness", Morning);
+    Label_morning_brightness_count = &create<Label>("Label_morning_brightness_count", Morning);
+    Label_morning_contrast = &create<Label>("Label_morning_contrast", Morning);
+    Label_morning_contrast_count = &create<Label>("Label_morning_contrast_count", Morning);
+    Label_day = &create<Label>("Label_day", Day);
+    Label_day_brightness = &create<Label>("Label_day_brightness", Day);
+    Label_day_brightness_count = &create<Label>("Label_day_brightness_count", Day);
+    Label_day_contrast = &create<Label>("Label_day_contrast", Day);
+    Label_day_contrast_count = &create<Label>("Label_day_contrast_count", Day);
+    Label_evening = &create<Label>("Label_evening", Evening);
+    Label_evening_brightness = &create<Label>("Label_evening_brightness", Evening);
+    Label_evening_brightness_count = &create<Label>("Label_evening_brightness_count", Evening);
+    Label_evening_contrast = &create<Label>("Label_evening_contrast", Evening);
+    Label_evening_contrast_count = &create<Label>("Label_evening_contrast_count", Evening);
+    Label_night = &create<Label>("Label_night", Night);
+    Label_night_brightness = &create<Label>("Label_night_brightness", Night);
+    Label_night_brightness_count = &create<Label>("Label_night_brightness_count", Night);
+    Label_night_contrast = &create<Label>("Label_night_contrast", Night);
+    Label_night_contrast_count = &create<Label>("Label_night_contrast_count", Night);
+    Label_correct = &create<Label>("Label_correct", Picture2);
+    Label_brightness = &create<Label>("Label_brightness", Picture2);
+    Label_contrast = &create<Label>("Label_contrast", Picture2);
+    Timer_correct_candel = &create<Timer>("Timer_correct_candel");
 
-    Label_location = new toolkit::Label("Label_location", Location);
-    Label_width = new toolkit::Label("Label_width", Location);
-    Label_degrees = new toolkit::Label("Label_degrees", Location);
-    Label_longitude = new toolkit::Label("Label_longitude", Location);
-    Label_degrees2 = new toolkit::Label("Label_degrees2", Location);
-    Label_time_zone = new toolkit::Label("Label_time_zone", Location);
-    Command_locate = new toolkit::CommandButton("Command_locate", Location);
-    Command_system_timezone = new toolkit::CommandButton("Command_system_timezone", this);
-
-    Label_morning = new toolkit::Label("Label_morning", Morning);
-    Label_morning_brightness = new toolkit::Label("Label_morning_brightness", Morning);
-    Label_morning_brightness_count = new toolkit::Label("Label_morning_brightness_count", Morning);
-    Label_morning_contrast = new toolkit::Label("Label_morning_contrast", Morning);
-    Label_morning_contrast_count = new toolkit::Label("Label_morning_contrast_count", Morning);
-    Label_day = new toolkit::Label("Label_day", Day);
-    Label_day_brightness = new toolkit::Label("Label_day_brightness", Day);
-    Label_day_brightness_count = new toolkit::Label("Label_day_brightness_count", Day);
-    Label_day_contrast = new toolkit::Label("Label_day_contrast", Day);
-    Label_day_contrast_count = new toolkit::Label("Label_day_contrast_count", Day);
-    Label_evening = new toolkit::Label("Label_evening", Evening);
-    Label_evening_brightness = new toolkit::Label("Label_evening_brightness", Evening);
-    Label_evening_brightness_count = new toolkit::Label("Label_evening_brightness_count", Evening);
-    Label_evening_contrast = new toolkit::Label("Label_evening_contrast", Evening);
-    Label_evening_contrast_count = new toolkit::Label("Label_evening_contrast_count", Evening);
-    Label_night = new toolkit::Label("Label_night", Night);
-    Label_night_brightness = new toolkit::Label("Label_night_brightness", Night);
-    Label_night_brightness_count = new toolkit::Label("Label_night_brightness_count", Night);
-    Label_night_contrast = new toolkit::Label("Label_night_contrast", Night);
-    Label_night_contrast_count = new toolkit::Label("Label_night_contrast_count", Night);
-
-    Label_correct = new toolkit::Label("Label_correct", Picture2);
-    Label_brightness = new toolkit::Label("Label_brightness", Picture2);
-    Label_contrast = new toolkit::Label("Label_contrast", Picture2);
-    Command_correct = new toolkit::CommandButton("Command_correct", Picture2);
-    Timer_correct_candel = new toolkit::Timer("Timer_correct_candel", this);
-
+    // The settings file keeps the persisted controls in this order.
     addControls({Text_brightness,
                  Text_contrast,
                  Text_cityname,
@@ -253,54 +252,26 @@ SettingsForm::SettingsForm(Program& program) : toolkit::Form("Settings_form"), m
     buildLayout();
     setKeyboardAccess();
     connectHandlers();
+    connectPeriodSliders();
+}
+
+bool SettingsForm::monitorGiven() const {
+    return !equalsIgnoringCase(Combo_monitor_brightness_candel->text(), kBrightnessPlaceholder) &&
+           !equalsIgnoringCase(Combo_monitor_contrast_candel->text(), kContrastPlaceholder);
 }
 
 void SettingsForm::setKeyboardAccess() {
-    // Reading order: the left column panel by panel, then the right one;
-    // within a panel top to bottom, left to right within a row.
-    toolkit::setFocusChain({Option_natural_close,
-                            Option_natural_far,
-                            Option_natural_off,
-                            Option_artificial_close,
-                            Option_artificial_far,
-                            Option_artificial_off,
-                            Option_intensity_office,
-                            Option_intensity_chandelier,
-                            Option_intensity_lamp,
-                            Option_monitor_lcd,
-                            Option_monitor_crt,
-                            Combo_monitor_brightness_candel,
-                            Command_brightness,
-                            Combo_monitor_contrast_candel,
-                            Command_contrast,
-                            Check_monitor_up,
-                            Text_persent,
-                            Text_cityname,
-                            Text_width,
-                            Text_longitude,
-                            Text_time_zone,
-                            Command_locate,
-                            Command_system_timezone,
-                            Slider_morning_brightness,
-                            Slider_morning_contrast,
-                            Slider_day_brightness,
-                            Slider_day_contrast,
-                            Slider_evening_brightness,
-                            Slider_evening_contrast,
-                            Slider_night_brightness,
-                            Slider_night_contrast,
-                            Text_brightness,
-                            Text_contrast,
-                            Command_correct});
-
-    using toolkit::nameAfter;
-    using toolkit::spokenCaption;
+    // Tab follows the order the controls were made in (see the constructor).
+    // The names a screen reader says: a label beside a field names it; a
+    // period slider's label is the same in all four panels, so the period
+    // comes first: "Утро: яркость".
+    using toolkit::model::spokenCaption;
     const struct {
-        toolkit::Label* heading;
-        toolkit::Label* brightnessLabel;
-        toolkit::Slider* brightness;
-        toolkit::Label* contrastLabel;
-        toolkit::Slider* contrast;
+        Label* heading;
+        Label* brightnessLabel;
+        Slider* brightness;
+        Label* contrastLabel;
+        Slider* contrast;
     } periods[] = {
         {Label_morning, Label_morning_brightness, Slider_morning_brightness, Label_morning_contrast,
          Slider_morning_contrast},
@@ -312,22 +283,21 @@ void SettingsForm::setKeyboardAccess() {
          Slider_night_contrast},
     };
     for (const auto& p : periods) {
-        // "Утро: яркость": the label alone is the same in all four panels.
-        const QString period = spokenCaption(p.heading->caption()) + QStringLiteral(": ");
-        nameAfter(*p.brightness, period + spokenCaption(p.brightnessLabel->caption()).toLower());
-        nameAfter(*p.contrast, period + spokenCaption(p.contrastLabel->caption()).toLower());
+        const std::string period = spokenCaption(p.heading->caption()) + ": ";
+        p.brightness->setAccessibleName(period +
+                                        foldCase(spokenCaption(p.brightnessLabel->caption())));
+        p.contrast->setAccessibleName(period + foldCase(spokenCaption(p.contrastLabel->caption())));
     }
-    using toolkit::labelledBy;
-    labelledBy(*Combo_monitor_brightness_candel, *Label_monitor_brightness);
-    labelledBy(*Combo_monitor_contrast_candel, *Label_monitor_contrast);
-    nameAfter(*Text_persent, spokenCaption(Check_monitor_up->caption()) + QStringLiteral(", ") +
-                                 Label_monitor_percent->caption());
-    nameAfter(*Text_cityname, Label_location->caption());
-    labelledBy(*Text_width, *Label_width);
-    labelledBy(*Text_longitude, *Label_longitude);
-    labelledBy(*Text_time_zone, *Label_time_zone);
-    labelledBy(*Text_brightness, *Label_brightness);
-    labelledBy(*Text_contrast, *Label_contrast);
+    Combo_monitor_brightness_candel->setLabelledBy(Label_monitor_brightness);
+    Combo_monitor_contrast_candel->setLabelledBy(Label_monitor_contrast);
+    Text_persent->setAccessibleName(spokenCaption(Check_monitor_up->caption()) + ", " +
+                                    Label_monitor_percent->caption());
+    Text_cityname->setAccessibleName(Label_location->caption());
+    Text_width->setLabelledBy(Label_width);
+    Text_longitude->setLabelledBy(Label_longitude);
+    Text_time_zone->setLabelledBy(Label_time_zone);
+    Text_brightness->setLabelledBy(Label_brightness);
+    Text_contrast->setLabelledBy(Label_contrast);
 }
 
 void SettingsForm::setDesignValues() {
@@ -349,20 +319,20 @@ void SettingsForm::setDesignValues() {
     Option_monitor_lcd->setCaption("ЖК");
     Option_monitor_crt->setCaption("ЭЛТ");
     Label_monitor_brightness->setCaption("Яркость:");
-    Combo_monitor_brightness_candel->setText(fromUtf8(kBrightnessPlaceholder));
+    Combo_monitor_brightness_candel->setText(kBrightnessPlaceholder);
     Command_brightness->setCaption("Неизвестно");
     Label_monitor_contrast->setCaption("Статистическая контрастность:");
-    Combo_monitor_contrast_candel->setText(fromUtf8(kContrastPlaceholder));
+    Combo_monitor_contrast_candel->setText(kContrastPlaceholder);
     Command_contrast->setCaption("Неизвестно");
     Check_monitor_up->setCaption("Повышать контрастность каждые 3 месяца на:");
     Text_persent->setText("1");
     Text_persent->setTypingLimit(3);
     Label_monitor_percent->setCaption("%");
-    for (QWidget* w : std::initializer_list<QWidget*>{
+    for (Control* c : std::initializer_list<Control*>{
              Label_monitor_brightness, Combo_monitor_brightness_candel, Command_brightness,
              Label_monitor_contrast, Combo_monitor_contrast_candel, Command_contrast,
              Check_monitor_up, Text_persent, Label_monitor_percent}) {
-        w->setEnabled(false);
+        c->setEnabled(false);
     }
 
     Label_location->setCaption("Географическое местоположение");
@@ -385,28 +355,28 @@ void SettingsForm::setDesignValues() {
     Label_day->setCaption("День");
     Label_evening->setCaption("Вечер");
     Label_night->setCaption("Ночь");
-    for (auto* label : {Label_morning_brightness, Label_day_brightness, Label_evening_brightness,
-                        Label_night_brightness}) {
+    for (Label* label : {Label_morning_brightness, Label_day_brightness, Label_evening_brightness,
+                         Label_night_brightness}) {
         label->setCaption("Яркость:");
     }
-    for (auto* label : {Label_morning_contrast, Label_day_contrast, Label_evening_contrast,
-                        Label_night_contrast}) {
+    for (Label* label : {Label_morning_contrast, Label_day_contrast, Label_evening_contrast,
+                         Label_night_contrast}) {
         label->setCaption("Контрастность:");
     }
-    for (auto* slider : {Slider_morning_brightness, Slider_day_brightness,
-                         Slider_evening_brightness, Slider_night_brightness}) {
+    for (Slider* slider : {Slider_morning_brightness, Slider_day_brightness,
+                           Slider_evening_brightness, Slider_night_brightness}) {
         setPeriodSlider(slider, 200);
     }
-    for (auto* slider : {Slider_morning_contrast, Slider_day_contrast, Slider_evening_contrast,
-                         Slider_night_contrast}) {
+    for (Slider* slider : {Slider_morning_contrast, Slider_day_contrast, Slider_evening_contrast,
+                           Slider_night_contrast}) {
         setPeriodSlider(slider, 300);
     }
-    for (auto* count :
+    for (Label* count :
          {Label_morning_brightness_count, Label_morning_contrast_count, Label_day_brightness_count,
           Label_day_contrast_count, Label_evening_brightness_count, Label_evening_contrast_count,
           Label_night_brightness_count, Label_night_contrast_count}) {
         count->setCaption("0");
-        count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        count->setAlignment(TextAlign::Right);
     }
 
     Label_correct->setCaption("Коррекция настроек");
@@ -421,192 +391,192 @@ void SettingsForm::setDesignValues() {
     Timer_correct_candel->setInterval(kPollInterval);
     Timer_correct_candel->setEnabled(true);
 
-    for (auto* heading :
+    for (Label* heading :
          {Label_natural_light, Label_artificial_light, Label_intensity, Label_monitor,
           Label_location, Label_morning, Label_day, Label_evening, Label_night, Label_correct}) {
         makeBold(heading);
     }
+    for (Frame* panel : {Natural_light, Artificial_light, Intensity, Monitor, Location, Morning,
+                         Day, Evening, Night, Picture2}) {
+        panel->setBorder(true);
+    }
 }
 
 void SettingsForm::buildLayout() {
-    auto* root = new QHBoxLayout(this);
-    root->setSizeConstraint(QLayout::SetFixedSize);
-    auto* left = new QVBoxLayout;
-    auto* right = new QVBoxLayout;
-    root->addLayout(left);
-    root->addLayout(right);
+    using toolkit::layout::Align;
+    using toolkit::layout::Entry;
+    // The window is two columns: the description of the room, the monitor
+    // and the place on the left, the periods and the corrections on the
+    // right. The panels side by side share their rows, so each row is as
+    // high as the taller of its two panels, which fills it.
+    toolkit::layout::Table table = {
+        {Natural_light, 0, 0, 1, 1, Align::Fill},
+        {Artificial_light, 1, 0, 1, 1, Align::Fill},
+        {Intensity, 2, 0, 1, 1, Align::Fill},
+        {Monitor, 3, 0, 1, 1, Align::Fill},
+        {Location, 4, 0, 1, 1, Align::Fill},
+        {Command_system_timezone, 5, 0, 1, 1, Align::Fill},
+        {Morning, 0, 1, 1, 1, Align::Fill},
+        {Day, 1, 1, 1, 1, Align::Fill},
+        {Evening, 2, 1, 1, 1, Align::Fill},
+        {Night, 3, 1, 1, 1, Align::Fill},
+        {Picture2, 4, 1, 2, 1, Align::Fill},
 
-    auto optionPanel = [&](toolkit::Frame* frame, toolkit::Label* heading,
-                           std::initializer_list<toolkit::OptionButton*> options) {
-        makePanel(frame);
-        auto* v = new QVBoxLayout(frame);
-        v->addWidget(heading);
-        for (auto* option : options) {
-            v->addWidget(option);
-        }
-        left->addWidget(frame);
+        // The three lighting panels: a heading over the options.
+        {Label_natural_light, 0, 0},
+        {Option_natural_close, 1, 0},
+        {Option_natural_far, 2, 0},
+        {Option_natural_off, 3, 0},
+        {Label_artificial_light, 0, 0},
+        {Option_artificial_close, 1, 0},
+        {Option_artificial_far, 2, 0},
+        {Option_artificial_off, 3, 0},
+        {Label_intensity, 0, 0},
+        {Option_intensity_office, 1, 0},
+        {Option_intensity_chandelier, 2, 0},
+        {Option_intensity_lamp, 3, 0},
+
+        // The monitor: the types, a value per row with its "Неизвестно", and
+        // the ageing with its percent. The two boxes keep room for the
+        // placeholder "Контрастность", the wider of the two.
+        {Label_monitor, 0, 0, 1, 4},
+        {Option_monitor_lcd, 1, 0},
+        {Option_monitor_crt, 1, 1},
+        {Label_monitor_brightness, 2, 0},
+        Entry(Combo_monitor_brightness_candel, 2, 1, 1, 1, Align::Fill)
+            .withSample(kContrastPlaceholder),
+        {Command_brightness, 2, 2, 1, 2, Align::Fill},
+        {Label_monitor_contrast, 3, 0},
+        Entry(Combo_monitor_contrast_candel, 3, 1, 1, 1, Align::Fill)
+            .withSample(kContrastPlaceholder),
+        {Command_contrast, 3, 2, 1, 2, Align::Fill},
+        {Check_monitor_up, 4, 0, 1, 2},
+        Entry(Text_persent, 4, 2).withSample("100"),
+        {Label_monitor_percent, 4, 3},
+
+        // The location: the city over the three numbers with their units.
+        {Label_location, 0, 0, 1, 3},
+        {Text_cityname, 1, 0, 1, 3, Align::Fill},
+        {Label_width, 2, 0},
+        Entry(Text_width, 2, 1).withSample("-90,000"),
+        {Label_degrees, 2, 2},
+        {Label_longitude, 3, 0},
+        Entry(Text_longitude, 3, 1).withSample("-180,000"),
+        {Label_degrees2, 3, 2},
+        {Label_time_zone, 4, 0},
+        Entry(Text_time_zone, 4, 1).withSample("+5,75"),
+        {Command_locate, 5, 0, 1, 3, Align::Fill},
+
+        // The corrections: a field per row, the button to the table below.
+        {Label_correct, 0, 0, 1, 2},
+        {Label_brightness, 1, 0},
+        Entry(Text_brightness, 1, 1).withSample("-200"),
+        {Label_contrast, 2, 0},
+        Entry(Text_contrast, 2, 1).withSample("-300"),
+        {Command_correct, 3, 0, 1, 2, Align::Fill},
     };
-    optionPanel(Natural_light, Label_natural_light,
-                {Option_natural_close, Option_natural_far, Option_natural_off});
-    optionPanel(Artificial_light, Label_artificial_light,
-                {Option_artificial_close, Option_artificial_far, Option_artificial_off});
-    optionPanel(Intensity, Label_intensity,
-                {Option_intensity_office, Option_intensity_chandelier, Option_intensity_lamp});
 
-    makePanel(Monitor);
-    auto* monitor = new QGridLayout(Monitor);
-    monitor->addWidget(Label_monitor, 0, 0, 1, 3);
-    auto* types = new QHBoxLayout;
-    types->addWidget(Option_monitor_lcd);
-    types->addWidget(Option_monitor_crt);
-    types->addStretch();
-    monitor->addLayout(types, 1, 0, 1, 3);
-    monitor->addWidget(Label_monitor_brightness, 2, 0);
-    monitor->addWidget(Combo_monitor_brightness_candel, 2, 1);
-    monitor->addWidget(Command_brightness, 2, 2);
-    monitor->addWidget(Label_monitor_contrast, 3, 0);
-    monitor->addWidget(Combo_monitor_contrast_candel, 3, 1);
-    monitor->addWidget(Command_contrast, 3, 2);
-    auto* ageing = new QHBoxLayout;
-    ageing->addWidget(Check_monitor_up);
-    ageing->addWidget(Text_persent);
-    ageing->addWidget(Label_monitor_percent);
-    ageing->addStretch();
-    monitor->addLayout(ageing, 4, 0, 1, 3);
-    // Room for the placeholder "Контрастность" and for "1200:1".
-    const int comboText = Combo_monitor_contrast_candel->fontMetrics().horizontalAdvance(
-        fromUtf8(kContrastPlaceholder) + "MM");
-    Combo_monitor_brightness_candel->setMinimumWidth(comboText + 24);
-    Combo_monitor_contrast_candel->setMinimumWidth(comboText + 24);
-    fitWidth(Text_persent, "100");
-    left->addWidget(Monitor);
-
-    makePanel(Location);
-    auto* location = new QGridLayout(Location);
-    location->addWidget(Label_location, 0, 0, 1, 3);
-    location->addWidget(Text_cityname, 1, 0, 1, 3);
-    location->addWidget(Label_width, 2, 0);
-    location->addWidget(Text_width, 2, 1);
-    location->addWidget(Label_degrees, 2, 2);
-    location->addWidget(Label_longitude, 3, 0);
-    location->addWidget(Text_longitude, 3, 1);
-    location->addWidget(Label_degrees2, 3, 2);
-    location->addWidget(Label_time_zone, 4, 0);
-    location->addWidget(Text_time_zone, 4, 1);
-    location->addWidget(Command_locate, 5, 0, 1, 3);
-    location->setColumnStretch(2, 1);
-    fitWidth(Text_width, "-90,000");
-    fitWidth(Text_longitude, "-180,000");
-    fitWidth(Text_time_zone, "+5,75");
-    left->addWidget(Location);
-    left->addWidget(Command_system_timezone);
-    left->addStretch();
-
-    auto periodPanel = [&](toolkit::Frame* frame, toolkit::Label* heading,
-                           toolkit::Label* brightnessLabel, toolkit::Slider* brightness,
-                           toolkit::Label* brightnessCount, toolkit::Label* contrastLabel,
-                           toolkit::Slider* contrast, toolkit::Label* contrastCount) {
-        makePanel(frame);
-        auto* g = new QGridLayout(frame);
-        g->setVerticalSpacing(2);
-        g->addWidget(heading, 0, 0, 1, 2);
-        g->addWidget(brightnessLabel, 1, 0);
-        g->addWidget(brightness, 1, 1);
-        g->addWidget(brightnessCount, 2, 1);
-        g->addWidget(contrastLabel, 3, 0);
-        g->addWidget(contrast, 3, 1);
-        g->addWidget(contrastCount, 4, 1);
-        g->setColumnStretch(1, 1);
-        right->addWidget(frame);
+    // A period: its heading, then for brightness and for contrast the label
+    // and the slider, with the count at the right end below the slider.
+    const struct {
+        Label* heading;
+        Label* brightnessLabel;
+        Slider* brightness;
+        Label* brightnessCount;
+        Label* contrastLabel;
+        Slider* contrast;
+        Label* contrastCount;
+    } periods[] = {
+        {Label_morning, Label_morning_brightness, Slider_morning_brightness,
+         Label_morning_brightness_count, Label_morning_contrast, Slider_morning_contrast,
+         Label_morning_contrast_count},
+        {Label_day, Label_day_brightness, Slider_day_brightness, Label_day_brightness_count,
+         Label_day_contrast, Slider_day_contrast, Label_day_contrast_count},
+        {Label_evening, Label_evening_brightness, Slider_evening_brightness,
+         Label_evening_brightness_count, Label_evening_contrast, Slider_evening_contrast,
+         Label_evening_contrast_count},
+        {Label_night, Label_night_brightness, Slider_night_brightness, Label_night_brightness_count,
+         Label_night_contrast, Slider_night_contrast, Label_night_contrast_count},
     };
-    periodPanel(Morning, Label_morning, Label_morning_brightness, Slider_morning_brightness,
-                Label_morning_brightness_count, Label_morning_contrast, Slider_morning_contrast,
-                Label_morning_contrast_count);
-    periodPanel(Day, Label_day, Label_day_brightness, Slider_day_brightness,
-                Label_day_brightness_count, Label_day_contrast, Slider_day_contrast,
-                Label_day_contrast_count);
-    periodPanel(Evening, Label_evening, Label_evening_brightness, Slider_evening_brightness,
-                Label_evening_brightness_count, Label_evening_contrast, Slider_evening_contrast,
-                Label_evening_contrast_count);
-    periodPanel(Night, Label_night, Label_night_brightness, Slider_night_brightness,
-                Label_night_brightness_count, Label_night_contrast, Slider_night_contrast,
-                Label_night_contrast_count);
-
-    makePanel(Picture2);
-    auto* correction = new QGridLayout(Picture2);
-    correction->addWidget(Label_correct, 0, 0, 1, 2);
-    correction->addWidget(Label_brightness, 1, 0);
-    correction->addWidget(Text_brightness, 1, 1, Qt::AlignLeft);
-    correction->addWidget(Label_contrast, 2, 0);
-    correction->addWidget(Text_contrast, 2, 1, Qt::AlignLeft);
-    correction->addWidget(Command_correct, 3, 0, 1, 2);
-    correction->setColumnStretch(1, 1);
-    fitWidth(Text_brightness, "-200");
-    fitWidth(Text_contrast, "-300");
-    right->addWidget(Picture2);
-    right->addStretch();
+    for (const auto& p : periods) {
+        table.push_back({p.heading, 0, 0, 1, 2});
+        table.push_back({p.brightnessLabel, 1, 0});
+        table.push_back(Entry(p.brightness, 1, 1, 1, 1, Align::Fill).withMinWidth(kSliderTrack));
+        table.push_back(Entry(p.brightnessCount, 2, 1, 1, 1, Align::Right).withSample("300"));
+        table.push_back({p.contrastLabel, 3, 0});
+        table.push_back(Entry(p.contrast, 3, 1, 1, 1, Align::Fill).withMinWidth(kSliderTrack));
+        table.push_back(Entry(p.contrastCount, 4, 1, 1, 1, Align::Right).withSample("300"));
+    }
+    setLayout(std::move(table));
 }
 
 void SettingsForm::connectHandlers() {
-    using S = SettingsForm;
-    using toolkit::OptionButton;
-    connect(Option_natural_close, &OptionButton::Click, this, &S::Option_natural_close_Click);
-    connect(Option_natural_far, &OptionButton::Click, this, &S::Option_natural_far_Click);
-    connect(Option_natural_off, &OptionButton::Click, this, &S::Option_natural_off_Click);
-    connect(Option_artificial_close, &OptionButton::Click, this, &S::Option_artificial_close_Click);
-    connect(Option_artificial_far, &OptionButton::Click, this, &S::Option_artificial_far_Click);
-    connect(Option_artificial_off, &OptionButton::Click, this, &S::Option_artificial_off_Click);
-    connect(Option_intensity_office, &OptionButton::Click, this, &S::Option_intensity_office_Click);
-    connect(Option_intensity_chandelier, &OptionButton::Click, this,
-            &S::Option_intensity_chandelier_Click);
-    connect(Option_intensity_lamp, &OptionButton::Click, this, &S::Option_intensity_lamp_Click);
-    connect(Option_monitor_crt, &OptionButton::Click, this, &S::Option_monitor_crt_Click);
-    connect(Option_monitor_lcd, &OptionButton::Click, this, &S::Option_monitor_lcd_Click);
-    connect(Combo_monitor_brightness_candel, &toolkit::ComboBox::LostFocus, this,
-            &S::Combo_monitor_brightness_candel_LostFocus);
-    connect(Combo_monitor_contrast_candel, &toolkit::ComboBox::LostFocus, this,
-            &S::Combo_monitor_contrast_candel_LostFocus);
-    connect(Command_brightness, &toolkit::CommandButton::Click, this, &S::Command_brightness_Click);
-    connect(Command_contrast, &toolkit::CommandButton::Click, this, &S::Command_contrast_Click);
-    connect(Check_monitor_up, &toolkit::CheckBox::Click, this, &S::Check_monitor_up_Click);
-    connect(Text_persent, &toolkit::TextBox::Change, this, &S::Text_persent_Change);
-    connect(Timer_correct_candel, &toolkit::Timer::Tick, this, &S::Timer_correct_candel_Timer);
+    Option_natural_close->Click.connect([this] { Option_natural_close_Click(); });
+    Option_natural_far->Click.connect([this] { Option_natural_far_Click(); });
+    Option_natural_off->Click.connect([this] { Option_natural_off_Click(); });
+    Option_artificial_close->Click.connect([this] { Option_artificial_close_Click(); });
+    Option_artificial_far->Click.connect([this] { Option_artificial_far_Click(); });
+    Option_artificial_off->Click.connect([this] { Option_artificial_off_Click(); });
+    Option_intensity_office->Click.connect([this] { Option_intensity_office_Click(); });
+    Option_intensity_chandelier->Click.connect([this] { Option_intensity_chandelier_Click(); });
+    Option_intensity_lamp->Click.connect([this] { Option_intensity_lamp_Click(); });
+    Option_monitor_crt->Click.connect([this] { Option_monitor_crt_Click(); });
+    Option_monitor_lcd->Click.connect([this] { Option_monitor_lcd_Click(); });
+    Combo_monitor_brightness_candel->LostFocus.connect(
+        [this] { Combo_monitor_brightness_candel_LostFocus(); });
+    Combo_monitor_contrast_candel->LostFocus.connect(
+        [this] { Combo_monitor_contrast_candel_LostFocus(); });
+    Command_brightness->Click.connect([this] { Command_brightness_Click(); });
+    Command_contrast->Click.connect([this] { Command_contrast_Click(); });
+    Check_monitor_up->Click.connect([this] { Check_monitor_up_Click(); });
+    Text_persent->Change.connect([this] { Text_persent_Change(); });
+    Timer_correct_candel->Tick.connect([this] { Timer_correct_candel_Timer(); });
 
-    using toolkit::Slider;
-    auto sliderHandlers = [this](Slider* slider, void (S::*down)(), void (S::*up)(),
-                                 void (S::*scroll)()) {
-        connect(slider, &Slider::MouseDown, this, down);
-        connect(slider, &Slider::MouseUp, this, up);
-        connect(slider, &Slider::Scroll, this, scroll);
-    };
-    sliderHandlers(Slider_morning_brightness, &S::Slider_morning_brightness_MouseDown,
-                   &S::Slider_morning_brightness_MouseUp, &S::Slider_morning_brightness_Scroll);
-    sliderHandlers(Slider_morning_contrast, &S::Slider_morning_contrast_MouseDown,
-                   &S::Slider_morning_contrast_MouseUp, &S::Slider_morning_contrast_Scroll);
-    sliderHandlers(Slider_day_brightness, &S::Slider_day_brightness_MouseDown,
-                   &S::Slider_day_brightness_MouseUp, &S::Slider_day_brightness_Scroll);
-    sliderHandlers(Slider_day_contrast, &S::Slider_day_contrast_MouseDown,
-                   &S::Slider_day_contrast_MouseUp, &S::Slider_day_contrast_Scroll);
-    sliderHandlers(Slider_evening_brightness, &S::Slider_evening_brightness_MouseDown,
-                   &S::Slider_evening_brightness_MouseUp, &S::Slider_evening_brightness_Scroll);
-    sliderHandlers(Slider_evening_contrast, &S::Slider_evening_contrast_MouseDown,
-                   &S::Slider_evening_contrast_MouseUp, &S::Slider_evening_contrast_Scroll);
-    sliderHandlers(Slider_night_brightness, &S::Slider_night_brightness_MouseDown,
-                   &S::Slider_night_brightness_MouseUp, &S::Slider_night_brightness_Scroll);
-    sliderHandlers(Slider_night_contrast, &S::Slider_night_contrast_MouseDown,
-                   &S::Slider_night_contrast_MouseUp, &S::Slider_night_contrast_Scroll);
-
-    connect(Text_brightness, &toolkit::TextBox::Change, this, &S::Text_brightness_Change);
-    connect(Text_contrast, &toolkit::TextBox::Change, this, &S::Text_contrast_Change);
-    connect(Command_correct, &toolkit::CommandButton::Click, this, &S::Command_correct_Click);
-    connect(Text_width, &toolkit::TextBox::Change, this, &S::Text_width_Change);
-    connect(Text_longitude, &toolkit::TextBox::Change, this, &S::Text_longitude_Change);
-    connect(Text_time_zone, &toolkit::TextBox::Change, this, &S::Text_time_zone_Change);
-    connect(Command_locate, &toolkit::CommandButton::Click, this, &S::Command_locate_Click);
-    connect(Command_system_timezone, &toolkit::CommandButton::Click, this,
-            &S::Command_system_timezone_Click);
+    Text_brightness->Change.connect([this] { Text_brightness_Change(); });
+    Text_contrast->Change.connect([this] { Text_contrast_Change(); });
+    Command_correct->Click.connect([this] { Command_correct_Click(); });
+    Text_width->Change.connect([this] { Text_width_Change(); });
+    Text_longitude->Change.connect([this] { Text_longitude_Change(); });
+    Text_time_zone->Change.connect([this] { Text_time_zone_Change(); });
+    Command_locate->Click.connect([this] { Command_locate_Click(); });
+    Command_system_timezone->Click.connect([this] { Command_system_timezone_Click(); });
 }
 
+void SettingsForm::connectPeriodSliders() {
+    using Quantity = SliderQuantity;
+    const struct {
+        Slider* slider;
+        Label* count;
+        Slider* other; // the other slider of its period
+        Quantity quantity;
+    } sliders[] = {
+        {Slider_morning_brightness, Label_morning_brightness_count, Slider_morning_contrast,
+         Quantity::Brightness},
+        {Slider_morning_contrast, Label_morning_contrast_count, Slider_morning_brightness,
+         Quantity::Contrast},
+        {Slider_day_brightness, Label_day_brightness_count, Slider_day_contrast,
+         Quantity::Brightness},
+        {Slider_day_contrast, Label_day_contrast_count, Slider_day_brightness, Quantity::Contrast},
+        {Slider_evening_brightness, Label_evening_brightness_count, Slider_evening_contrast,
+         Quantity::Brightness},
+        {Slider_evening_contrast, Label_evening_contrast_count, Slider_evening_brightness,
+         Quantity::Contrast},
+        {Slider_night_brightness, Label_night_brightness_count, Slider_night_contrast,
+         Quantity::Brightness},
+        {Slider_night_contrast, Label_night_contrast_count, Slider_night_brightness,
+         Quantity::Contrast},
+    };
+    for (const auto& s : sliders) {
+        // While the mouse button is held on a period slider the poll applies
+        // nothing and ends no preview.
+        s.slider->MouseDown.connect([this](MouseButton) { holdPreview(); });
+        s.slider->MouseUp.connect([this](MouseButton) { releasePreview(); });
+        s.slider->Scroll.connect([this, s] {
+            Slider_Change(m_program, {SliderWindow::Settings, s.quantity}, *s.slider, *s.count,
+                          *s.other);
+        });
+    }
+}
 // ---- Opening and closing ----
 
 void SettingsForm::Form_Load() {
@@ -615,7 +585,7 @@ void SettingsForm::Form_Load() {
 
 void SettingsForm::Form_Unload() {
     // Shown: the user closed it. Hidden: the program is ending.
-    const bool byUser = isVisible();
+    const bool byUser = visible();
     MainForm& main = m_program.Main_form.get();
     if (byUser) {
         main.Check_settings_opened->setValue(1);
@@ -632,7 +602,7 @@ void SettingsForm::Form_Unload() {
         main.setEnabled(true);
         // Opened from the tray menu while the main window was hidden, the
         // main window stays hidden.
-        if (main.isVisible()) {
+        if (main.visible()) {
             main.activate();
         }
     }
@@ -643,7 +613,7 @@ void SettingsForm::Form_Unload() {
 void SettingsForm::recomputeIfShown() {
     // Loading sets the saved options while the window is hidden: that must
     // not recompute the sliders, whose saved positions come after.
-    if (isVisible()) {
+    if (visible()) {
         Change_Sliders(m_program);
     }
 }
@@ -716,10 +686,10 @@ MonitorType SettingsForm::selectedMonitorType() const {
 }
 
 void SettingsForm::monitorTypeChosen(MonitorType type) {
-    for (QWidget* w : std::initializer_list<QWidget*>{
+    for (Control* c : std::initializer_list<Control*>{
              Label_monitor_brightness, Label_monitor_contrast, Combo_monitor_brightness_candel,
              Combo_monitor_contrast_candel, Command_brightness, Command_contrast}) {
-        w->setEnabled(true);
+        c->setEnabled(true);
     }
     if (type == MonitorType::Crt) {
         Check_monitor_up->setEnabled(true);
@@ -734,11 +704,11 @@ void SettingsForm::monitorTypeChosen(MonitorType type) {
     }
     // While the window is loading the saved texts must stay; the lists are
     // empty then anyway.
-    if (isVisible()) {
+    if (visible()) {
         Combo_monitor_brightness_candel->clear();
-        Combo_monitor_brightness_candel->setText(fromUtf8(kBrightnessPlaceholder));
+        Combo_monitor_brightness_candel->setText(kBrightnessPlaceholder);
         Combo_monitor_contrast_candel->clear();
-        Combo_monitor_contrast_candel->setText(fromUtf8(kContrastPlaceholder));
+        Combo_monitor_contrast_candel->setText(kContrastPlaceholder);
     }
     fillCombo(Combo_monitor_brightness_candel, brightnessItems(type));
     fillCombo(Combo_monitor_contrast_candel, contrastItems(type));
@@ -752,14 +722,13 @@ void SettingsForm::Option_monitor_lcd_Click() {
     monitorTypeChosen(MonitorType::Lcd);
 }
 
-void SettingsForm::monitorValue(toolkit::ComboBox& combo) {
-    const std::string text = combo.text().toStdString();
-    if (!isMonitorValue(text)) {
+void SettingsForm::monitorValue(ComboBox& combo) {
+    if (!isMonitorValue(combo.text())) {
         const bool brightness = &combo == Combo_monitor_brightness_candel;
-        combo.setText(fromUtf8(brightness ? kBrightnessPlaceholder : kContrastPlaceholder));
+        combo.setText(brightness ? kBrightnessPlaceholder : kContrastPlaceholder);
         return;
     }
-    if (isVisible()) {
+    if (visible()) {
         Change_Sliders(m_program);
         combo.setTag(combo.text());
     }
@@ -778,21 +747,21 @@ void SettingsForm::Command_brightness_Click() {
     const auto typical =
         unknownBrightnessText(selectedMonitorType(), m_program.services.clock.now().year);
     if (typical) {
-        Combo_monitor_brightness_candel->setText(QString::fromStdString(*typical));
+        Combo_monitor_brightness_candel->setText(*typical);
     }
 }
 
 void SettingsForm::Command_contrast_Click() {
     const auto typical = unknownContrastText(selectedMonitorType());
     if (typical) {
-        Combo_monitor_contrast_candel->setText(QString::fromStdString(*typical));
+        Combo_monitor_contrast_candel->setText(*typical);
     }
 }
 
 void SettingsForm::Check_monitor_up_Click() {
     // The three-month count starts on the day the user ticks the box; the
     // tick that loading gives stores nothing.
-    if (isVisible() && Check_monitor_up->value() == 1) {
+    if (visible() && Check_monitor_up->value() == 1) {
         const LocalDateTime now = m_program.services.clock.now();
         WriteIni(m_program.values.INI_Path, "Program_Settings", "Monitor_Up_Date",
                  formatShortDate(CalendarDate{now.year, now.month, now.day}));
@@ -816,130 +785,53 @@ void SettingsForm::Timer_correct_candel_Timer() {
         ~Done() { flag = false; }
     } done{m_polling};
 
-    if (!isVisible()) {
+    if (!visible()) {
         Timer_correct_candel->setEnabled(false);
         return;
     }
-    if (Timer_correct_candel->tag() == u"stop") {
+    if (Timer_correct_candel->tag() == "stop") {
         return;
     }
     // Most ticks find nothing new: a combo whose text and tag are as the last
     // tick saw them is not read again.
-    for (toolkit::ComboBox* combo :
-         {Combo_monitor_brightness_candel, Combo_monitor_contrast_candel}) {
-        if (combo->takeChange() && combo->text() != combo->tag() &&
-            isMonitorValue(combo->text().toStdString())) {
+    const std::pair<ComboBox*, PollSeen*> combos[] = {
+        {Combo_monitor_brightness_candel, &m_seenBrightness},
+        {Combo_monitor_contrast_candel, &m_seenContrast},
+    };
+    for (const auto& [combo, seen] : combos) {
+        if (changedSince(*combo, *seen) && combo->text() != combo->tag() &&
+            isMonitorValue(combo->text())) {
             monitorValue(*combo);
         }
     }
-    for (toolkit::TextBox* mark : {Text_brightness, Text_contrast}) {
-        if (!mark->tag().isEmpty()) {
+    for (TextBox* mark : {Text_brightness, Text_contrast}) {
+        if (!mark->tag().empty()) {
             m_program.monitor.SetBrightAndCont(100, 100);
-            mark->setTag(QString());
+            mark->setTag({});
         }
     }
 }
 
-// ---- Period sliders ----
-
-void SettingsForm::Slider_morning_brightness_MouseDown() {
-    holdPreview();
-}
-void SettingsForm::Slider_morning_brightness_MouseUp() {
-    releasePreview();
-}
-void SettingsForm::Slider_morning_brightness_Scroll() {
-    Slider_Change(m_program, *Slider_morning_brightness, *Label_morning_brightness_count,
-                  *Slider_morning_contrast);
-}
-
-void SettingsForm::Slider_morning_contrast_MouseDown() {
-    holdPreview();
-}
-void SettingsForm::Slider_morning_contrast_MouseUp() {
-    releasePreview();
-}
-void SettingsForm::Slider_morning_contrast_Scroll() {
-    Slider_Change(m_program, *Slider_morning_contrast, *Label_morning_contrast_count,
-                  *Slider_morning_brightness);
-}
-
-void SettingsForm::Slider_day_brightness_MouseDown() {
-    holdPreview();
-}
-void SettingsForm::Slider_day_brightness_MouseUp() {
-    releasePreview();
-}
-void SettingsForm::Slider_day_brightness_Scroll() {
-    Slider_Change(m_program, *Slider_day_brightness, *Label_day_brightness_count,
-                  *Slider_day_contrast);
-}
-
-void SettingsForm::Slider_day_contrast_MouseDown() {
-    holdPreview();
-}
-void SettingsForm::Slider_day_contrast_MouseUp() {
-    releasePreview();
-}
-void SettingsForm::Slider_day_contrast_Scroll() {
-    Slider_Change(m_program, *Slider_day_contrast, *Label_day_contrast_count,
-                  *Slider_day_brightness);
-}
-
-void SettingsForm::Slider_evening_brightness_MouseDown() {
-    holdPreview();
-}
-void SettingsForm::Slider_evening_brightness_MouseUp() {
-    releasePreview();
-}
-void SettingsForm::Slider_evening_brightness_Scroll() {
-    Slider_Change(m_program, *Slider_evening_brightness, *Label_evening_brightness_count,
-                  *Slider_evening_contrast);
-}
-
-void SettingsForm::Slider_evening_contrast_MouseDown() {
-    holdPreview();
-}
-void SettingsForm::Slider_evening_contrast_MouseUp() {
-    releasePreview();
-}
-void SettingsForm::Slider_evening_contrast_Scroll() {
-    Slider_Change(m_program, *Slider_evening_contrast, *Label_evening_contrast_count,
-                  *Slider_evening_brightness);
-}
-
-void SettingsForm::Slider_night_brightness_MouseDown() {
-    holdPreview();
-}
-void SettingsForm::Slider_night_brightness_MouseUp() {
-    releasePreview();
-}
-void SettingsForm::Slider_night_brightness_Scroll() {
-    Slider_Change(m_program, *Slider_night_brightness, *Label_night_brightness_count,
-                  *Slider_night_contrast);
-}
-
-void SettingsForm::Slider_night_contrast_MouseDown() {
-    holdPreview();
-}
-void SettingsForm::Slider_night_contrast_MouseUp() {
-    releasePreview();
-}
-void SettingsForm::Slider_night_contrast_Scroll() {
-    Slider_Change(m_program, *Slider_night_contrast, *Label_night_contrast_count,
-                  *Slider_night_brightness);
+bool SettingsForm::changedSince(const ComboBox& combo, PollSeen& seen) {
+    if (seen.read && seen.text == combo.text() && seen.tag == combo.tag()) {
+        return false;
+    }
+    seen.read = true;
+    seen.text = combo.text();
+    seen.tag = combo.tag();
+    return true;
 }
 
 // ---- Correction panel ----
 
-bool SettingsForm::validate(toolkit::TextBox& field, double minimum, double maximum) {
-    const auto corrected = Numeric(field.text().toStdString(), minimum, maximum);
+bool SettingsForm::validate(TextBox& field, double minimum, double maximum) {
+    const auto corrected = Numeric(field.text(), minimum, maximum);
     if (!corrected.ok()) {
         m_program.report(*corrected.failure);
         return false;
     }
     // Writing back the same text raises no Change, which ends the re-entry.
-    field.setText(QString::fromStdString(corrected.value));
+    field.setText(corrected.value);
     return true;
 }
 
@@ -956,10 +848,7 @@ void SettingsForm::Text_contrast_Change() {
 }
 
 void SettingsForm::Command_correct_Click() {
-    setEnabled(false);
-    CorrectForm& correct = m_program.Correct_form.get();
-    correct.moveToCentre(this);
-    correct.showOver(*this);
+    openOver(m_program.Correct_form.get(), *this);
 }
 
 // ---- Location panel ----
@@ -977,10 +866,7 @@ void SettingsForm::Text_time_zone_Change() {
 }
 
 void SettingsForm::Command_locate_Click() {
-    setEnabled(false);
-    ChooseCityForm& chooser = m_program.Choose_city_form.get();
-    chooser.moveToCentre();
-    chooser.showOver(*this);
+    openOver(m_program.Choose_city_form.get(), *this);
 }
 
 void SettingsForm::Command_system_timezone_Click() {
@@ -992,7 +878,7 @@ void SettingsForm::Command_system_timezone_Click() {
     }
     // The field's Change validates the text; a zone such as "+5,75" is
     // stored whole although it is longer than what can be typed.
-    Text_time_zone->setText(QString::fromStdString(zoneTextFromBias(*bias)));
+    Text_time_zone->setText(zoneTextFromBias(*bias));
 }
 
 } // namespace glazolad::ui

@@ -14,12 +14,13 @@
 
 #include "engine/monitor_rules.h"
 #include "toolkit/model/buttons.h"
-#include "toolkit/model/text_box.h"
 #include "toolkit/model/form.h"
 #include "toolkit/model/label_frame.h"
 #include "toolkit/model/slider.h"
 #include "toolkit/model/text_box.h"
 #include "toolkit/model/timer.h"
+
+#include <string>
 
 namespace glazolad::ui {
 
@@ -168,31 +169,10 @@ public:
     // The poll: applies a new valid monitor value, ends a finished preview.
     void Timer_correct_candel_Timer();
 
-    // Period sliders.
-    void Slider_morning_brightness_MouseDown();
-    void Slider_morning_brightness_MouseUp();
-    void Slider_morning_brightness_Scroll();
-    void Slider_morning_contrast_MouseDown();
-    void Slider_morning_contrast_MouseUp();
-    void Slider_morning_contrast_Scroll();
-    void Slider_day_brightness_MouseDown();
-    void Slider_day_brightness_MouseUp();
-    void Slider_day_brightness_Scroll();
-    void Slider_day_contrast_MouseDown();
-    void Slider_day_contrast_MouseUp();
-    void Slider_day_contrast_Scroll();
-    void Slider_evening_brightness_MouseDown();
-    void Slider_evening_brightness_MouseUp();
-    void Slider_evening_brightness_Scroll();
-    void Slider_evening_contrast_MouseDown();
-    void Slider_evening_contrast_MouseUp();
-    void Slider_evening_contrast_Scroll();
-    void Slider_night_brightness_MouseDown();
-    void Slider_night_brightness_MouseUp();
-    void Slider_night_brightness_Scroll();
-    void Slider_night_contrast_MouseDown();
-    void Slider_night_contrast_MouseUp();
-    void Slider_night_contrast_Scroll();
+    // Period sliders: each one's MouseDown holds the preview (the poll's
+    // tag "stop"), its MouseUp releases it, and its Scroll runs Slider_Change
+    // with its count label and the other slider of its period. They are wired
+    // from one table (connectPeriodSliders).
 
     // Correction panel.
     void Text_brightness_Change();
@@ -215,10 +195,12 @@ protected:
 
 private:
     void setDesignValues();
-    // The focus chain and the names a screen reader says.
+    // The names a screen reader says. (Tab follows the order the controls
+    // are made in.)
     void setKeyboardAccess();
     void buildLayout();
     void connectHandlers();
+    void connectPeriodSliders();
 
     // The shared steps of the handlers above.
     void recomputeIfShown();
@@ -231,8 +213,21 @@ private:
     void releasePreview() { Timer_correct_candel->setTag({}); }
     MonitorType selectedMonitorType() const;
 
+    // What the poll last read of a combo box: a tick reads a combo again only
+    // when its text or its tag has changed since.
+    struct PollSeen {
+        bool read = false;
+        std::string text;
+        std::string tag;
+    };
+    // Whether combo's text or tag differs from what seen holds, which it then
+    // holds. A combo not yet read counts as changed.
+    static bool changedSince(const toolkit::model::ComboBox& combo, PollSeen& seen);
+
     Program& m_program;
     bool m_polling = false; // a poll tick is running (a message box may be open in it)
+    PollSeen m_seenBrightness;
+    PollSeen m_seenContrast;
 };
 
 } // namespace glazolad::ui

@@ -1,5 +1,7 @@
 #include "platform/linux/autostart_linux.h"
 
+#include "core/text.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -14,44 +16,6 @@ namespace glazolad {
 namespace {
 
 constexpr const char* kEntryName = "glazolad.desktop";
-
-// Length of the UTF-8 sequence that starts at text[i], 0 when it is not a
-// well-formed one (overlong forms, surrogates and values past U+10FFFF are not).
-std::size_t utf8Length(const std::string& text, std::size_t i) {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char lead = byte(i);
-    if (lead < 0x80) {
-        return 1;
-    }
-    std::size_t length = 0;
-    char32_t value = 0;
-    if (lead >= 0xc2 && lead <= 0xdf) {
-        length = 2;
-        value = lead & 0x1f;
-    } else if (lead >= 0xe0 && lead <= 0xef) {
-        length = 3;
-        value = lead & 0x0f;
-    } else if (lead >= 0xf0 && lead <= 0xf4) {
-        length = 4;
-        value = lead & 0x07;
-    } else {
-        return 0;
-    }
-    if (i + length > text.size()) {
-        return 0;
-    }
-    for (std::size_t k = 1; k < length; ++k) {
-        if ((byte(i + k) & 0xc0) != 0x80) {
-            return 0;
-        }
-        value = (value << 6) | (byte(i + k) & 0x3f);
-    }
-    const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (value < least[length] || value > 0x10ffff || (value >= 0xd800 && value <= 0xdfff)) {
-        return 0;
-    }
-    return length;
-}
 
 bool makeDirectories(const std::string& path) {
     if (path.empty()) {
@@ -115,10 +79,11 @@ bool sameContents(const std::string& path, const std::string& contents) {
 std::optional<std::string> quoteExecArgument(const std::string& argument) {
     std::string quoted = "\"";
     for (std::size_t i = 0; i < argument.size();) {
-        const std::size_t length = utf8Length(argument, i);
-        if (length == 0) {
-            return std::nullopt;
+        std::size_t next = i;
+        if (!nextCodePoint(argument, next)) {
+            return std::nullopt; // no well-formed UTF-8
         }
+        const std::size_t length = next - i;
         const char ch = argument[i];
         if (length > 1) {
             quoted.append(argument, i, length);

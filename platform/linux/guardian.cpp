@@ -89,36 +89,16 @@ void sendByte(int channel, char byte) {
 
 } // namespace
 
-Guardian::Guardian(Guardian&& other) noexcept : m_channel(other.m_channel), m_pid(other.m_pid) {
-    other.m_channel = -1;
-    other.m_pid = 0;
-}
-
-Guardian& Guardian::operator=(Guardian&& other) noexcept {
-    if (this != &other) {
-        close();
-        m_channel = other.m_channel;
-        m_pid = other.m_pid;
-        other.m_channel = -1;
-        other.m_pid = 0;
-    }
-    return *this;
-}
-
-Guardian::~Guardian() {
-    close();
-}
-
 void Guardian::close() {
-    closeQuietly(m_channel);
-    m_channel = -1;
+    closeQuietly(static_cast<int>(m_channel));
+    m_channel = kNoChannel;
 }
 
 void Guardian::finished() {
-    if (m_channel < 0) {
+    if (!running()) {
         return;
     }
-    sendByte(m_channel, kGuardianFinished);
+    sendByte(static_cast<int>(m_channel), kGuardianFinished);
     close();
 }
 

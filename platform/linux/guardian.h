@@ -4,20 +4,19 @@
 // SIGKILL, crashed, aborted, or gone with its X connection), which no signal
 // handler of the program's could do.
 //
-// Lifecycle: the program calls startGuardian() at start and keeps the handle
-// to the end; the very last thing of its unload step, after it has loaded the
-// neutral ramp itself, is finished(). The guardian lives in a session of its
-// own (a signal to the program's process group leaves it alone), is no child
-// of the program's, holds none of the program's descriptors but its end of
-// the channel, and watches the display on a connection of its own (X11, or
-// GNOME's display service on the D-Bus session bus). When
-// the channel ends it leaves: quietly after finished(), otherwise after
-// loading the neutral ramp on every CRTC. It also leaves quietly when its own
+// The program holds it by the handle of platform/guardian.h. The guardian
+// lives in a session of its own (a signal to the program's process group
+// leaves it alone), is no child of the program's, holds none of the program's
+// descriptors but its end of the channel, and watches the display on a
+// connection of its own (X11, or GNOME's display service on the D-Bus session
+// bus). When the channel ends it leaves: quietly after finished(), otherwise
+// after loading the neutral ramp on every CRTC. It also leaves quietly when its own
 // X connection is lost (the display is gone, there is nothing to give back).
 //
 // The channel is a stream socket pair rather than a plain pipe: the program's
 // last write then cannot raise SIGPIPE when the guardian has already gone.
 
+#include "platform/guardian.h"
 #include "platform/x11/display_x11.h"
 
 #include <functional>
@@ -32,50 +31,6 @@ inline constexpr char kGuardianFinished = 'F';
 // The guardian's first words once it watches: this byte, its process id in
 // decimal, a newline.
 inline constexpr char kGuardianReady = 'R';
-// How long startGuardian() waits for those words, milliseconds.
-inline constexpr int kGuardianStartMs = 2000;
-
-// The program's handle on its guardian. Move-only.
-class Guardian {
-public:
-    Guardian() = default; // no guardian
-    Guardian(Guardian&& other) noexcept;
-    Guardian& operator=(Guardian&& other) noexcept;
-    Guardian(const Guardian&) = delete;
-    Guardian& operator=(const Guardian&) = delete;
-    // Closes the channel. Without finished() first, that is the end the
-    // guardian answers with the neutral ramp.
-    ~Guardian();
-
-    // Whether a guardian reported that it watches and finished() has not
-    // been called since.
-    bool running() const { return m_channel >= 0; }
-    // The guardian's process id; 0 when none was started.
-    int pid() const { return m_pid; }
-
-    // Tells the guardian that the unload step is done and lets it go: it
-    // leaves the ramp as it is. Nothing happens without a guardian.
-    void finished();
-
-private:
-    friend Guardian startGuardian(const std::string& guardianPath);
-    Guardian(int channel, int pid) : m_channel(channel), m_pid(pid) {}
-    void close();
-
-    int m_channel = -1;
-    int m_pid = 0;
-};
-
-// Starts the guardian from guardianPath and waits (up to kGuardianStartMs)
-// until it watches. A guardian that cannot be started, cannot reach the
-// display or does not answer gives a handle that is not running(); the
-// program runs on without it.
-Guardian startGuardian(const std::string& guardianPath);
-
-// glazolad-guardian in the running program's own folder: beside it in the
-// build tree and in an install prefix's bin/. Empty when the program's own
-// path cannot be learnt.
-std::string guardianPathBesideExecutable();
 
 // Where the program at executablePath finds its guardian: the first that is
 // an executable file of glazolad-guardian beside the program, in the

@@ -32,6 +32,7 @@ add_library(glazolad_platform STATIC
   platform/win32/settings_location_win32.cpp
   platform/win32/gamma_support_win32.cpp
   platform/win32/guardian_win32.cpp
+  platform/win32/single_instance_win32.cpp
 )
 target_link_libraries(glazolad_platform PUBLIC glazolad_core user32 gdi32 advapi32 shell32 wtsapi32)
 target_compile_definitions(glazolad_platform PUBLIC WIN32_LEAN_AND_MEAN NOMINMAX)
@@ -47,6 +48,9 @@ if(MINGW)
   # main() rather than WinMain() for a program without a console.
   target_link_options(glazolad-guardian PRIVATE -mwindows)
 endif()
+
+# The icon and the version resource of each program, glazolad.exe, the packages.
+include(packaging/windows/windows.cmake)
 
 if(GLAZOLAD_TESTS)
   enable_testing()

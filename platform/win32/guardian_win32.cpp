@@ -75,41 +75,26 @@ bool startWithHandles(const std::wstring& path, std::wstring commandLine,
 
 } // namespace
 
-Guardian::Guardian(Guardian&& other) noexcept : m_finished(other.m_finished), m_pid(other.m_pid) {
-    other.m_finished = nullptr;
-    other.m_pid = 0;
-}
+} // namespace glazolad::win32
 
-Guardian& Guardian::operator=(Guardian&& other) noexcept {
-    if (this != &other) {
-        close();
-        m_finished = other.m_finished;
-        m_pid = other.m_pid;
-        other.m_finished = nullptr;
-        other.m_pid = 0;
-    }
-    return *this;
-}
-
-Guardian::~Guardian() {
-    close();
-}
+namespace glazolad {
 
 void Guardian::close() {
-    HANDLE handle = m_finished;
-    closeHandle(handle);
-    m_finished = nullptr;
+    if (running()) {
+        ::CloseHandle(reinterpret_cast<HANDLE>(m_channel));
+        m_channel = kNoChannel;
+    }
 }
 
 void Guardian::finished() {
-    if (m_finished) {
-        ::SetEvent(m_finished);
+    if (running()) {
+        ::SetEvent(reinterpret_cast<HANDLE>(m_channel));
         close();
     }
 }
 
 Guardian startGuardian(const std::string& guardianPath) {
-    const auto path = widen(guardianPath);
+    const auto path = win32::widen(guardianPath);
     if (!path || path->empty()) {
         return {};
     }
@@ -122,39 +107,45 @@ Guardian startGuardian(const std::string& guardianPath) {
     PROCESS_INFORMATION started{};
     bool ok = self && finished && ready;
     if (ok) {
-        const std::wstring commandLine = L"\"" + *path + L"\" --watch " + handleText(self) + L" " +
-                                         handleText(finished) + L" " + handleText(ready);
-        ok = startWithHandles(*path, commandLine, {self, finished, ready}, started);
+        const std::wstring commandLine = L"\"" + *path + L"\" --watch " + win32::handleText(self) +
+                                         L" " + win32::handleText(finished) + L" " +
+                                         win32::handleText(ready);
+        ok = win32::startWithHandles(*path, commandLine, {self, finished, ready}, started);
     }
-    closeHandle(self);
+    win32::closeHandle(self);
     if (!ok) {
-        closeHandle(finished);
-        closeHandle(ready);
+        win32::closeHandle(finished);
+        win32::closeHandle(ready);
         return {};
     }
     ::CloseHandle(started.hThread);
     // Ready, or the guardian ended (it could not start its watch), or too late.
     const HANDLE waits[2] = {ready, started.hProcess};
     const DWORD woke = ::WaitForMultipleObjects(2, waits, FALSE, kGuardianStartMs);
-    closeHandle(ready);
+    win32::closeHandle(ready);
     if (woke != WAIT_OBJECT_0) {
         // Should a slow guardian still come up, it finds the unload "done".
         ::SetEvent(finished);
         ::TerminateProcess(started.hProcess, 1);
         ::CloseHandle(started.hProcess);
-        closeHandle(finished);
+        win32::closeHandle(finished);
         return {};
     }
     ::CloseHandle(started.hProcess);
     // No later child of the program's may inherit the guardian's event.
     ::SetHandleInformation(finished, HANDLE_FLAG_INHERIT, 0);
-    return Guardian(finished, started.dwProcessId);
+    return Guardian(reinterpret_cast<Guardian::Channel>(finished),
+                    static_cast<int>(started.dwProcessId));
 }
 
 std::string guardianPathBesideExecutable() {
     const std::string self = currentExecutablePath();
     return self.empty() ? std::string() : folderOf(self) + "glazolad-guardian.exe";
 }
+
+} // namespace glazolad
+
+namespace glazolad::win32 {
 
 bool parseGuardianArguments(int argc, const wchar_t* const* argv, GuardianHandles& handles) {
     return argc == 4 && std::wcscmp(argv[0], L"--watch") == 0 &&

@@ -14,49 +14,18 @@
 // no console and a process group of its own, so a Ctrl+C or a closed console
 // of the program's leaves it alone.
 
+#include "platform/guardian.h"
 #include "platform/win32/display_win32.h"
 
 #include <string>
 
 namespace glazolad::win32 {
 
-// How long startGuardian() waits for the guardian's "ready", milliseconds.
-inline constexpr unsigned kGuardianStartMs = 2000;
-
-// The program's handle on its guardian. Move-only.
-class Guardian {
-public:
-    Guardian() = default; // no guardian
-    Guardian(Guardian&& other) noexcept;
-    Guardian& operator=(Guardian&& other) noexcept;
-    Guardian(const Guardian&) = delete;
-    Guardian& operator=(const Guardian&) = delete;
-    // Lets go of the handles; the guardian keeps waiting on the program's
-    // process, and answers its end without finished() with the neutral ramp.
-    ~Guardian();
-
-    bool running() const { return m_finished != nullptr; }
-    unsigned long pid() const { return m_pid; }
-
-    // Tells the guardian that the unload step is done; it leaves at once.
-    void finished();
-
-private:
-    friend Guardian startGuardian(const std::string& guardianPath);
-    Guardian(void* finishedEvent, unsigned long pid) : m_finished(finishedEvent), m_pid(pid) {}
-    void close();
-
-    void* m_finished = nullptr; // HANDLE of the "finished" event
-    unsigned long m_pid = 0;
-};
-
-// Starts the guardian from guardianPath and waits (up to kGuardianStartMs)
-// for its "ready". A guardian that cannot be started or does not answer
-// gives a handle that is not running(); the program runs on without it.
-Guardian startGuardian(const std::string& guardianPath);
-
-// glazolad-guardian.exe in the running program's own folder.
-std::string guardianPathBesideExecutable();
+// The program holds it by the handle of platform/guardian.h, whose channel
+// here is the "finished" event.
+using glazolad::Guardian;
+using glazolad::guardianPathBesideExecutable;
+using glazolad::startGuardian;
 
 // ---- The guardian's side, used by its main ----
 

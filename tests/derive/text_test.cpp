@@ -39,6 +39,25 @@ TEST(FoldCase, SmallLettersOfAsciiAndCyrillic) {
     }
 }
 
+TEST(EqualsIgnoringCase, IsEqualityOfTheFoldedTexts) {
+    // Every pair of two-character texts from a set that mixes capitals,
+    // small letters, other scripts and stray bytes.
+    const char* const pieces[] = {"A", "a", "Я",    "я",    "Ґ",    "ґ",    "Ӏ", "ӏ",
+                                  "É", "é", "\xD0", "\x90", "\xB0", "\xFF", "€", "x"};
+    for (const char* a1 : pieces) {
+        for (const char* a2 : pieces) {
+            for (const char* b1 : pieces) {
+                for (const char* b2 : pieces) {
+                    const std::string a = std::string(a1) + a2;
+                    const std::string b = std::string(b1) + b2;
+                    ASSERT_EQ(equalsIgnoringCase(a, b), foldCase(a) == foldCase(b))
+                        << a << " / " << b;
+                }
+            }
+        }
+    }
+}
+
 TEST(FoldCase, SmallLettersAndOtherTextStayAsTheyAre) {
     const std::string lower = "абвгдеёжзийклмнопрстуфхцчшщъыьэюяѐђѓєѕіїјљњћќѝўџ";
     EXPECT_EQ(foldCase(lower), lower);
@@ -70,6 +89,18 @@ TEST(EqualsIgnoringCase, ComparesApartFromLetterCase) {
         {"ЕЖ", "Ёж", false}, // Ё is a letter of its own
         {"Яркость", "Контрастность", false},
         {"Яркость", "", false},
+        {"ҐАНОК ӘРІП Ӏ", "ґанок әріп ӏ", true}, // the whole Cyrillic block folds
+        {"Ґ", "Г", false},
+        {"ÉΩ", "éω", false}, // other scripts are compared as they are
+        // A byte that is no UTF-8 equals only itself.
+        {"\xD0X", "\xD0x", true},
+        {"\xD0x", "\xD1x", false},
+        {"\xD0\xD0", "\xD0\xD0", true},
+        {"\xD0\x90", "\xD0\xB0", true}, // А and а, well-formed
+        {"\xC0\x80", "\xC0\x80", true},
+        {"\xC0\x80", "\xC0\xA0", false},
+        {"\x80я", "\x80Я", true},
+        {"Я\xD0", "я\xD1", false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(equalsIgnoringCase(c.a, c.b), c.equal) << c.a << " / " << c.b;

@@ -56,6 +56,31 @@ expect ui/a.cpp '#include <windows.h>' fail
 expect ui/a.cpp '#include <X11/Xlib.h>' fail
 expect ui/a.cpp '#include <xcb/randr.h>' fail
 expect ui/a.cpp '#include <sys/stat.h>' fail
+
+# With the windows on the control model (ui_without_qt=yes): no Qt in ui/,
+# neither its headers nor the toolkit's folders that bring them.
+GLAZOLAD_UI_WITHOUT_QT=yes
+export GLAZOLAD_UI_WITHOUT_QT
+expect ui/a.cpp '#include <vector>' pass
+expect ui/a.cpp '#include <string_view>' pass
+expect ui/a.cpp '#include "toolkit/model/form.h"' pass
+expect ui/a.cpp '#include "toolkit/layout/layout.h"' pass
+expect ui/a.cpp '#include "core/file_access.h"' pass
+expect ui/a.cpp '#include "engine/period_values.h"' pass
+expect ui/a.cpp '#include <QMenu>' fail
+expect ui/a.h '#include <QtCore/QString>' fail
+expect ui/a.cpp '#include <filesystem>' fail
+expect ui/a.cpp '#include <unistd.h>' fail
+expect ui/a.cpp '#include <windows.h>' fail
+expect ui/a.cpp '#include "toolkit/qt/print_font.h"' fail
+expect ui/a.cpp '#include "toolkit/win32/native_win32.h"' fail
+expect ui/a.cpp '#include "toolkit/widgets/form.h"' fail
+expect ui/a.cpp '#include "platform/linux/settings_location.h"' fail
+# Only ui/ is held to it: the Qt layer and the program's start keep Qt.
+expect toolkit/qt/a.cpp '#include <QWidget>' pass
+expect app/main.cpp '#include <QApplication>' pass
+unset GLAZOLAD_UI_WITHOUT_QT
+
 expect platform/x11/a.cpp '#include <xcb/randr.h>' pass
 expect platform/wayland/a.cpp '#include "platform/gamma_resample.h"' pass
 expect platform/x11/a.cpp '#include "engine/gamma_ramp.h"' fail

@@ -120,6 +120,23 @@ TEST_F(IniFile, NamesMatchWithoutRegardToCaseOrSurroundingBlanks) {
     EXPECT_EQ(readBytes(path), "[ MAIN_form ]\n  main_FORM_check_ENABLED  =0\n[Раздел]\nКлюч=ё\n");
 }
 
+TEST_F(IniFile, NamesMatchAsTheProgramsOtherTextsDo) {
+    // The letters of Russian's neighbours and the historic ones fold as the
+    // program's placeholders do; Ё stays a letter of its own.
+    writeBytes(path, "[Ґанок]\nӘріп=1\nЁлка=2\n");
+    const struct {
+        const char* section;
+        const char* key;
+        const char* value;
+    } cases[] = {
+        {"ґанок", "әріп", "1"}, {"ҐАНОК", "ӘРІП", "1"}, {"Ґанок", "ёЛКА", "2"},
+        {"Ґанок", "Елка", ""},  {"Ганок", "Әріп", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(read(c.section, c.key), c.value) << c.section << " " << c.key;
+    }
+}
+
 TEST_F(IniFile, ReadingTrimsBlanksAndOnePairOfQuotes) {
     writeBytes(path, "[S]\n"
                      "spaced  =  v a l  \t\r\n"

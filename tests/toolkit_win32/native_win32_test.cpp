@@ -450,3 +450,156 @@ TEST_F(Win32Window, AWatchedSocketIsReportedWhenItHasDataAndANonSocketIsRefused)
 
 } // namespace
 } // namespace glazolad::toolkit::model
+
+namespace glazolad::toolkit::model {
+namespace {
+
+// The program's top-level window that hears of the session's end.
+HWND sessionWindowOfThisThread() {
+    HWND found = nullptr;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND w, LPARAM out) {
+            wchar_t cls[32] = {};
+            GetClassNameW(w, cls, 32);
+            if (std::wstring(cls) == L"GlazoladOwner") {
+                *reinterpret_cast<HWND*>(out) = w;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+TEST(Win32Session, TheSessionsEndRunsTheCallbackOnceAndOnlyWhenCertain) {
+    win32::Win32Native native;
+    int ended = 0;
+    native.onSessionEnd = [&ended] { ++ended; };
+    const HWND w = sessionWindowOfThisThread();
+    ASSERT_NE(w, nullptr);
+    // Asked first: the program agrees, and does nothing yet.
+    EXPECT_EQ(SendMessageW(w, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), TRUE);
+    EXPECT_EQ(ended, 0);
+    // Another program refused: the session goes on, so does the program.
+    SendMessageW(w, WM_ENDSESSION, FALSE, ENDSESSION_LOGOFF);
+    EXPECT_EQ(ended, 0);
+    // The end is certain (a shutdown sends it with lParam 0).
+    EXPECT_EQ(SendMessageW(w, WM_QUERYENDSESSION, 0, 0), TRUE);
+    SendMessageW(w, WM_ENDSESSION, TRUE, 0);
+    EXPECT_EQ(ended, 1);
+    SendMessageW(w, WM_ENDSESSION, TRUE, 0);
+    EXPECT_EQ(ended, 1);
+}
+
+} // namespace
+} // namespace glazolad::toolkit::model
+
+namespace glazolad::toolkit::model {
+namespace {
+
+std::wstring textOf(HWND hwnd) {
+    wchar_t text[256] = {};
+    GetWindowTextW(hwnd, text, 256);
+    return text;
+}
+
+TEST_F(Win32Window, ALabelAndTheNameItGivesStandJustBeforeTheirControl) {
+    auto& sliderLabel = make<Label>("Label_brightness");
+    auto& button = make<CommandButton>("Command_defaults");
+    auto& text = make<TextBox>("Text_persent");
+    auto& slider = make<Slider>("Slider_day_brightness");
+    sliderLabel.setCaption("Яркость:");
+    button.setCaption("По умолчанию");
+    slider.setLabelledBy(&sliderLabel);
+    text.setAccessibleName("Процент");
+    button.setAccessibleName("Сброс");
+    form->setLayout({{&sliderLabel, 0, 0}, {&slider, 0, 1}, {&text, 1, 1}, {&button, 2, 1}});
+    form->setTabOrder({&slider, &text, &button});
+    show();
+
+    const HWND sliderName = driver.layer.nameLabelOf(slider);
+    ASSERT_NE(sliderName, nullptr);
+    EXPECT_EQ(textOf(sliderName), L"Яркость");
+    EXPECT_FALSE(IsWindowVisible(sliderName));
+    EXPECT_EQ(GetWindow(hwnd(slider), GW_HWNDPREV), sliderName);
+    EXPECT_EQ(GetWindow(sliderName, GW_HWNDPREV), hwnd(sliderLabel));
+    const HWND textName = driver.layer.nameLabelOf(text);
+    ASSERT_NE(textName, nullptr);
+    EXPECT_EQ(textOf(textName), L"Процент");
+    EXPECT_EQ(GetWindow(hwnd(text), GW_HWNDPREV), textName);
+    // A button is named by its own caption: no label of its own.
+    EXPECT_EQ(driver.layer.nameLabelOf(button), nullptr);
+
+    // The name follows the label's caption, and goes with the name.
+    sliderLabel.setCaption("Контрастность:");
+    driver.settle();
+    EXPECT_EQ(textOf(driver.layer.nameLabelOf(slider)), L"Контрастность");
+    text.setAccessibleName("");
+    driver.settle();
+    EXPECT_EQ(driver.layer.nameLabelOf(text), nullptr);
+
+    // A new tab order moves the controls; their labels go with them.
+    form->setTabOrder({&button, &slider});
+    driver.settle();
+    EXPECT_EQ(GetWindow(hwnd(slider), GW_HWNDPREV), driver.layer.nameLabelOf(slider));
+    EXPECT_EQ(GetWindow(driver.layer.nameLabelOf(slider), GW_HWNDPREV), hwnd(sliderLabel));
+    ASSERT_TRUE(button.setFocus());
+    driver.settle();
+    driver.key(VK_TAB);
+    EXPECT_EQ(form->focused(), &slider);
+}
+
+TEST_F(Win32Window, TabEntersAFrameWhereItsFirstControlStandsInTheTabOrder) {
+    auto& frame = make<Frame>("Frame_location");
+    auto& inFrame = make<TextBox>("Text_latitude", &frame);
+    auto& first = make<CheckBox>("Check_enabled");
+    auto& last = make<CommandButton>("Command_ok");
+    first.setCaption("Программа включена");
+    last.setCaption("OK");
+    form->setLayout({{&frame, 1, 0}, {&first, 0, 0}, {&last, 2, 0}, {&inFrame, 0, 0}});
+    form->setTabOrder({&first, &inFrame, &last});
+    show();
+    ASSERT_TRUE(first.setFocus());
+    driver.settle();
+    std::vector<Control*> visited;
+    for (int i = 0; i < 3; ++i) {
+        driver.key(VK_TAB);
+        visited.push_back(form->focused());
+    }
+    EXPECT_EQ(visited, (std::vector<Control*>{&inFrame, &last, &first}));
+}
+
+TEST_F(Win32Window, WorkAfterTheFirstPaintFindsTheWholeWindowPainted) {
+    std::vector<Control*> controls;
+    for (int i = 0; i < 6; ++i) {
+        auto& box = make<CheckBox>("Check_" + std::to_string(i));
+        box.setCaption("Флажок " + std::to_string(i));
+        controls.push_back(&box);
+    }
+    layout::Table table;
+    for (int i = 0; i < 6; ++i) {
+        table.push_back({controls[static_cast<std::size_t>(i)], i, 0});
+    }
+    form->setLayout(table);
+    std::vector<std::string> unpainted;
+    bool ran = false;
+    form->afterFirstPaint([&] {
+        ran = true;
+        if (GetUpdateRect(driver.layer.windowOf(*form), nullptr, FALSE)) {
+            unpainted.push_back(form->name());
+        }
+        for (Control* c : controls) {
+            if (GetUpdateRect(hwnd(*c), nullptr, FALSE)) {
+                unpainted.push_back(c->name());
+            }
+        }
+    });
+    form->show();
+    EXPECT_TRUE(pumpUntil([&] { return ran; }));
+    EXPECT_TRUE(unpainted.empty()) << unpainted.size() << " not painted yet, the first "
+                                   << (unpainted.empty() ? "" : unpainted.front());
+}
+
+} // namespace
+} // namespace glazolad::toolkit::model

@@ -3,9 +3,21 @@
 #include "settings_windows_rig.h"
 
 #include "data/city_table.h"
+#include "engine/period_values.h"
 #include "store/ini_file.h"
+#include "toolkit/qt/qt_native.h"
 #include "ui/choose_city_form.h"
 #include "ui/correct_form.h"
+
+#include <QApplication>
+#include <QListWidget>
+#include <QTest>
+
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -13,18 +25,20 @@ namespace glazolad {
 namespace {
 
 using testing::click;
+using testing::closeBox;
 using testing::openSettings;
 using testing::ProgramRig;
-using testing::readPeriods;
 using testing::settingsFile;
 using testing::startWith;
 using testing::typeInto;
+using toolkit::model::TextBox;
+using toolkit::qt::QtNative;
 using ui::ChooseCityForm;
 using ui::CorrectForm;
 using ui::SettingsForm;
 
 // The eighteen fields in the order of their defaults, with those defaults.
-std::vector<std::pair<toolkit::TextBox*, QString>> defaultsOf(CorrectForm& c) {
+std::vector<std::pair<TextBox*, std::string>> defaultsOf(CorrectForm& c) {
     return {
         {c.Text_brightness_natural_close, "0"},      {c.Text_brightness_natural_far, "10"},
         {c.Text_brightness_natural_off, "25"},       {c.Text_brightness_artificial_close, "3"},
@@ -35,6 +49,12 @@ std::vector<std::pair<toolkit::TextBox*, QString>> defaultsOf(CorrectForm& c) {
         {c.Text_contrast_artificial_close, "1"},     {c.Text_contrast_artificial_far, "3"},
         {c.Text_contrast_artificial_off, "5"},       {c.Text_contrast_intensity_office, "0"},
         {c.Text_contrast_intensity_chandelier, "3"}, {c.Text_contrast_intensity_lamp, "4"}};
+}
+
+// The window the desktop has made active.
+QWidget* activeWindowNow() {
+    QCoreApplication::processEvents();
+    return QApplication::activeWindow();
 }
 
 // Opens the correction window from a shown settings window, as its button does.
@@ -53,18 +73,76 @@ TEST(CorrectForm, ANewWindowShowsTheDefaultsWithTheirCaptions) {
     rig.start();
     CorrectForm& c = rig.program->Correct_form.get();
     for (const auto& [box, text] : defaultsOf(c)) {
-        EXPECT_EQ(box->text(), text) << box->name().toStdString();
+        EXPECT_EQ(box->text(), text) << box->name();
         EXPECT_EQ(box->typingLimit(), 3);
     }
-    EXPECT_EQ(c.windowTitle(), "Коррекция автоматических настроек вручную");
+    // The window's defaults are the derivation's.
+    const CorrectionTexts engine;
+    EXPECT_EQ(c.Text_brightness_natural_far->text(), engine.brightness_natural_far);
+    EXPECT_EQ(c.Text_contrast_intensity_lamp->text(), engine.contrast_intensity_lamp);
+    EXPECT_EQ(c.caption(), "Коррекция автоматических настроек вручную");
     EXPECT_EQ(c.Label_brightness_natural_off->caption(), "Свет в помещение не поступает");
     EXPECT_EQ(c.Label_contrast_intensity_office->caption(), "Лампы дневного света (офис)");
     EXPECT_EQ(c.Label_contrast_artificial_light->caption(), "Искусственное освещение");
     EXPECT_EQ(c.Label_brightness->caption(), "Вычитаемая яркость:");
     EXPECT_EQ(c.Label_contrast->caption(), "Вычитаемая контрастность:");
     EXPECT_EQ(c.Command_defaults->caption(), "По умолчанию");
-    EXPECT_TRUE(c.Label_correct->caption().contains("300"));
-    EXPECT_TRUE(c.Label_correct->caption().contains("500"));
+    EXPECT_NE(c.Label_correct->caption().find("300"), std::string::npos);
+    EXPECT_NE(c.Label_correct->caption().find("500"), std::string::npos);
+}
+
+TEST(CorrectForm, TheSettingsFileKeepsTheAmountsInTheWindowsOrder) {
+    // The window's list of controls is the order of the file's keys: the
+    // amounts pairwise, contrast before brightness, as the program always
+    // wrote them; then the captions and panels.
+    ProgramRig rig;
+    rig.start();
+    CorrectForm& c = rig.program->Correct_form.get();
+    std::vector<std::string> names;
+    for (const toolkit::model::Control* control : c.controls()) {
+        names.push_back(control->name());
+    }
+    ASSERT_EQ(names.size(), 52u);
+    const std::vector<std::string> first = {"Text_contrast_natural_off",
+                                            "Text_brightness_natural_off",
+                                            "Text_contrast_natural_far",
+                                            "Text_brightness_natural_far",
+                                            "Text_contrast_natural_close",
+                                            "Text_brightness_natural_close",
+                                            "Text_contrast_artificial_off",
+                                            "Text_brightness_artificial_off",
+                                            "Text_contrast_artificial_far",
+                                            "Text_brightness_artificial_far",
+                                            "Text_contrast_artificial_close",
+                                            "Text_brightness_artificial_close",
+                                            "Text_contrast_intensity_chandelier",
+                                            "Text_brightness_intensity_chandelier",
+                                            "Text_contrast_intensity_lamp",
+                                            "Text_brightness_intensity_lamp",
+                                            "Text_contrast_intensity_office",
+                                            "Text_brightness_intensity_office",
+                                            "Label_correct"};
+    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 19), first);
+    EXPECT_EQ(names.back(), "Command_defaults");
+    rig.program->Main_form->unload();
+    std::vector<std::string> keys;
+    std::ifstream file(rig.iniPath());
+    bool inSection = false;
+    for (std::string line; std::getline(file, line);) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        if (!line.empty() && line.front() == '[') {
+            inSection = line == "[Correct_form]";
+        } else if (inSection && line.find('=') != std::string::npos) {
+            keys.push_back(line.substr(0, line.find('=')));
+        }
+    }
+    std::vector<std::string> expected;
+    for (std::size_t i = 0; i < 18; ++i) {
+        expected.push_back("Correct_form_" + first[i]);
+    }
+    EXPECT_EQ(keys, expected);
 }
 
 TEST(CorrectForm, FieldsAreHeldToPercentAndASavedMinus100LoadsWhole) {
@@ -82,6 +160,10 @@ TEST(CorrectForm, FieldsAreHeldToPercentAndASavedMinus100LoadsWhole) {
     EXPECT_EQ(c.Text_brightness_intensity_lamp->text(), "-99");
     typeInto(*c.Text_contrast_intensity_lamp, "q");
     EXPECT_EQ(c.Text_contrast_intensity_lamp->text(), "0");
+    // What the field shows is what the model holds.
+    auto* shown = qobject_cast<QLineEdit*>(QtNative::widgetOf(*c.Text_contrast_intensity_lamp));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->text(), "0");
     EXPECT_TRUE(rig.messages.shown.empty());
 }
 
@@ -93,19 +175,19 @@ TEST(CorrectForm, DefaultsComeBackAndTheSlidersChangeOnlyAtTheClose) {
     CorrectForm& c = openCorrection(rig);
     SettingsForm& s = rig.program->Settings_form.get();
     ASSERT_EQ(s.Slider_day_brightness->value(), 70);
+    EXPECT_FALSE(s.enabled());
     click(*c.Command_defaults);
     for (const auto& [box, text] : defaultsOf(c)) {
-        EXPECT_EQ(box->text(), text) << box->name().toStdString();
+        EXPECT_EQ(box->text(), text) << box->name();
     }
     EXPECT_EQ(s.Slider_day_brightness->value(), 70);
     EXPECT_EQ(ReadIni(rig.iniPath(), "Correct_form", "Correct_form_Text_brightness_natural_far"),
               "30");
-    c.close();
+    closeBox(c);
     EXPECT_EQ(s.Slider_day_brightness->value(), 90);
     EXPECT_EQ(s.Label_day_brightness_count->caption(), "90");
-    EXPECT_TRUE(s.isEnabled());
-    QCoreApplication::processEvents();
-    EXPECT_EQ(QApplication::activeWindow(), &s);
+    EXPECT_TRUE(s.enabled());
+    EXPECT_EQ(activeWindowNow(), QtNative::windowOf(s));
     EXPECT_EQ(ReadIni(rig.iniPath(), "Correct_form", "Correct_form_Text_brightness_natural_far"),
               "10");
     EXPECT_EQ(ReadIni(rig.iniPath(), "Correct_form", "Correct_form_Text_contrast_intensity_lamp"),
@@ -123,7 +205,7 @@ TEST(CorrectForm, AtProgramEndItSavesWithoutRecomputingOrGivingTheSettingsWindow
     s.Slider_day_brightness->setValue(3);
     rig.program->Correct_form.unload(); // closed while hidden
     EXPECT_EQ(s.Slider_day_brightness->value(), 3);
-    EXPECT_FALSE(s.isEnabled());
+    EXPECT_FALSE(s.enabled());
     EXPECT_EQ(ReadIni(rig.iniPath(), "Correct_form", "Correct_form_Text_brightness_natural_far"),
               "40");
 }
@@ -142,8 +224,14 @@ TEST(CorrectForm, TheDerivationReadsTheSavedTableOfAWindowNeverOpened) {
 
 // ---- The city chooser ----
 
-int rowOf(const ChooseCityForm& chooser, const QString& item) {
-    for (int row = 0; row < chooser.List_cities->count(); ++row) {
+QListWidget& listOf(const ChooseCityForm& chooser) {
+    auto* list = qobject_cast<QListWidget*>(QtNative::widgetOf(*chooser.List_cities));
+    EXPECT_NE(list, nullptr);
+    return *list;
+}
+
+int rowOf(const ChooseCityForm& chooser, const std::string& item) {
+    for (int row = 0; row < static_cast<int>(chooser.List_cities->count()); ++row) {
         if (chooser.List_cities->itemText(row) == item) {
             return row;
         }
@@ -153,10 +241,12 @@ int rowOf(const ChooseCityForm& chooser, const QString& item) {
 
 // Clicks an item of the list with the mouse.
 void clickItem(ChooseCityForm& chooser, int row, bool twice = false) {
-    QListWidgetItem* item = chooser.List_cities->item(row);
-    chooser.List_cities->scrollToItem(item);
-    const QPoint at = chooser.List_cities->visualItemRect(item).center();
-    QWidget* viewport = chooser.List_cities->viewport();
+    QListWidget& list = listOf(chooser);
+    QListWidgetItem* item = list.item(row);
+    ASSERT_NE(item, nullptr) << row;
+    list.scrollToItem(item);
+    const QPoint at = list.visualItemRect(item).center();
+    QWidget* viewport = list.viewport();
     QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
     if (twice) {
         // The second press and release of a double click.
@@ -177,27 +267,40 @@ TEST(ChooseCityForm, OpensWithTheWholeTableInItsOrderAndNothingSelected) {
     startWith(rig, settingsFile());
     // Hidden, the chooser holds no list yet, at the size the whole list gives
     // it; its first showing fills it without changing the size.
-    const QSize hidden = rig.program->Choose_city_form->List_cities->size();
-    EXPECT_EQ(rig.program->Choose_city_form->List_cities->count(), 0);
+    ChooseCityForm& hidden = rig.program->Choose_city_form.get();
+    EXPECT_EQ(hidden.List_cities->count(), 0u);
+    const auto hiddenRect = hidden.placed(*hidden.List_cities);
+    ASSERT_TRUE(hiddenRect.has_value());
+    const toolkit::model::Size hiddenClient = hidden.clientSize();
     ChooseCityForm& chooser = openChooser(rig);
-    EXPECT_EQ(chooser.List_cities->size(), hidden);
-    const int widest = chooser.List_cities->sizeHintForColumn(0);
+    ASSERT_EQ(&chooser, &hidden);
+    EXPECT_EQ(chooser.placed(*chooser.List_cities), hiddenRect);
+    EXPECT_EQ(chooser.clientSize(), hiddenClient);
+    QListWidget& list = listOf(chooser);
+    EXPECT_EQ(list.size(), QSize(hiddenRect->width, hiddenRect->height));
+    // Every item whole beside the scroll bar.
+    const int widest = list.sizeHintForColumn(0);
     EXPECT_GT(widest, 0);
-    EXPECT_LE(widest, chooser.List_cities->viewport()->width());
-    EXPECT_EQ(chooser.windowTitle(), "Выберите город");
+    EXPECT_LE(widest, list.viewport()->width());
+    EXPECT_EQ(chooser.caption(), "Выберите город");
     const auto table = cityTable();
-    ASSERT_EQ(chooser.List_cities->count(), 754);
+    ASSERT_EQ(chooser.List_cities->count(), 754u);
     ASSERT_EQ(table.size(), 754u);
+    ASSERT_EQ(list.count(), 754);
     for (int row = 0; row < 754; ++row) {
-        ASSERT_EQ(chooser.List_cities->itemText(row).toStdString(), table[row]) << row;
+        ASSERT_EQ(chooser.List_cities->itemText(row), table[row]) << row;
+        ASSERT_EQ(list.item(row)->text().toStdString(), table[row]) << row;
     }
     EXPECT_EQ(chooser.List_cities->listIndex(), -1);
     // The list taking the focus selects nothing and writes nothing.
-    chooser.List_cities->setFocus();
+    list.setFocus();
     QCoreApplication::processEvents();
     EXPECT_EQ(chooser.List_cities->listIndex(), -1);
+    EXPECT_TRUE(list.selectedItems().isEmpty());
     EXPECT_EQ(rig.program->Settings_form->Text_cityname->text(), "Москва");
-    EXPECT_EQ(chooser.List_cities->font().pointSizeF(), 9.6);
+    EXPECT_EQ(chooser.List_cities->font(),
+              (toolkit::model::Font{"Sans Serif", toolkit::model::FontHint::SansSerif, 9.6}));
+    EXPECT_EQ(list.font().styleHint(), QFont::SansSerif);
 }
 
 TEST(ChooseCityForm, SelectingACityFillsTheFourFields) {
@@ -221,7 +324,7 @@ TEST(ChooseCityForm, SelectingACityFillsTheFourFields) {
           Case{"Адана 35,32 37", "Адана", "37", "35,32", "+2"},
           Case{"Аньян (Кенгидо) 126,92 37,39", "Аньян (Кенгидо)", "37,39", "126,92", "+8"},
           Case{"Москва 37,62 55,75", "Москва", "55,75", "37,62", "+3"}}) {
-        const int row = rowOf(chooser, QString::fromUtf8(c.item));
+        const int row = rowOf(chooser, c.item);
         ASSERT_GE(row, 0) << c.item;
         clickItem(chooser, row);
         EXPECT_EQ(chooser.List_cities->listIndex(), row);
@@ -233,19 +336,49 @@ TEST(ChooseCityForm, SelectingACityFillsTheFourFields) {
     EXPECT_TRUE(rig.messages.shown.empty());
 }
 
-TEST(ChooseCityForm, ArrowKeysRewriteTheFieldsForEveryItemPassed) {
+TEST(ChooseCityForm, ARepeatedNameIsTakenFromTheItemSelectedNotTheFirstOfItsName) {
+    // Items are found by index: of two cities of one name, the second gives
+    // its own coordinates, and the list shows that one selected.
     ProgramRig rig;
     startWith(rig, settingsFile());
     ChooseCityForm& chooser = openChooser(rig);
     SettingsForm& s = rig.program->Settings_form.get();
-    std::vector<QString> names;
-    QObject::connect(s.Text_cityname, &toolkit::TextBox::Change,
-                     [&] { names.push_back(s.Text_cityname->text()); });
-    chooser.List_cities->setFocus();
-    QTest::keyClick(chooser.List_cities, Qt::Key_Down);
-    QTest::keyClick(chooser.List_cities, Qt::Key_Down);
-    QTest::keyClick(chooser.List_cities, Qt::Key_Down);
-    EXPECT_EQ(names, (std::vector<QString>{"Аба", "Абеокута", "Абиджан"}));
+    const auto table = cityTable();
+    int repeats = 0;
+    for (std::size_t later = 1; later < table.size(); ++later) {
+        const std::string_view item = table[later];
+        const std::string_view name = item.substr(0, item.rfind(' ', item.rfind(' ') - 1));
+        for (std::size_t earlier = 0; earlier < later; ++earlier) {
+            if (table[earlier].substr(
+                    0, table[earlier].rfind(' ', table[earlier].rfind(' ') - 1)) != name) {
+                continue;
+            }
+            ++repeats;
+            clickItem(chooser, static_cast<int>(later));
+            EXPECT_EQ(chooser.List_cities->listIndex(), static_cast<int>(later));
+            EXPECT_EQ(listOf(chooser).currentRow(), static_cast<int>(later));
+            EXPECT_EQ(s.Text_cityname->text(), name);
+            const std::string_view coordinates = item.substr(name.size() + 1);
+            EXPECT_EQ(s.Text_longitude->text(), coordinates.substr(0, coordinates.find(' ')));
+            EXPECT_EQ(s.Text_width->text(), coordinates.substr(coordinates.find(' ') + 1));
+        }
+    }
+    EXPECT_EQ(repeats, 3);
+}
+
+TEST(ChooseCityForm, ArrowKeysRewriteTheFieldsForEveryItemPassed) {
+    std::vector<std::string> names; // outlives the program, whose field records into it
+    ProgramRig rig;
+    startWith(rig, settingsFile());
+    ChooseCityForm& chooser = openChooser(rig);
+    SettingsForm& s = rig.program->Settings_form.get();
+    s.Text_cityname->Change.connect([&] { names.push_back(s.Text_cityname->text()); });
+    QListWidget& list = listOf(chooser);
+    list.setFocus();
+    QTest::keyClick(&list, Qt::Key_Down);
+    QTest::keyClick(&list, Qt::Key_Down);
+    QTest::keyClick(&list, Qt::Key_Down);
+    EXPECT_EQ(names, (std::vector<std::string>{"Аба", "Абеокута", "Абиджан"}));
     EXPECT_EQ(s.Text_width->text(), "5,35");
     EXPECT_EQ(s.Text_longitude->text(), "-4");
     EXPECT_EQ(s.Text_time_zone->text(), "0");
@@ -256,19 +389,18 @@ TEST(ChooseCityForm, DoubleClickClosesAndGivesTheSettingsWindowBack) {
     startWith(rig, settingsFile());
     ChooseCityForm& chooser = openChooser(rig);
     SettingsForm& s = rig.program->Settings_form.get();
-    ASSERT_FALSE(s.isEnabled());
+    ASSERT_FALSE(s.enabled());
     clickItem(chooser, rowOf(chooser, "Хельсинки 24,94 60,17"), true);
     EXPECT_FALSE(rig.program->Choose_city_form.exists());
     EXPECT_EQ(s.Text_cityname->text(), "Хельсинки");
     EXPECT_EQ(s.Text_time_zone->text(), "+2");
-    EXPECT_TRUE(s.isEnabled());
-    QCoreApplication::processEvents();
-    EXPECT_EQ(QApplication::activeWindow(), &s);
+    EXPECT_TRUE(s.enabled());
+    EXPECT_EQ(activeWindowNow(), QtNative::windowOf(s));
     // The next press opens a new chooser, none selected.
     testing::runDeferredDeletes();
     click(*s.Command_locate);
     EXPECT_EQ(rig.program->Choose_city_form->List_cities->listIndex(), -1);
-    EXPECT_TRUE(rig.program->Choose_city_form->isVisible());
+    EXPECT_TRUE(rig.program->Choose_city_form->visible());
 }
 
 TEST(ChooseCityForm, TheCloseBoxKeepsTheLastSelection) {
@@ -277,20 +409,27 @@ TEST(ChooseCityForm, TheCloseBoxKeepsTheLastSelection) {
     ChooseCityForm& chooser = openChooser(rig);
     SettingsForm& s = rig.program->Settings_form.get();
     clickItem(chooser, rowOf(chooser, "Сантьяго -70,69 19,48"));
-    chooser.close();
-    EXPECT_TRUE(s.isEnabled());
+    closeBox(chooser);
+    EXPECT_FALSE(rig.program->Choose_city_form.exists());
+    EXPECT_TRUE(s.enabled());
     EXPECT_EQ(s.Text_cityname->text(), "Сантьяго");
     EXPECT_EQ(s.Text_width->text(), "19,48");
     EXPECT_EQ(s.Text_time_zone->text(), "-5");
 }
 
-TEST(ChooseCityForm, ADeselectionWritesNothing) {
+TEST(ChooseCityForm, AnIndexSetFromCodeSelectsAsTheUserDoesADeselectionWritesNothing) {
     ProgramRig rig;
     startWith(rig, settingsFile());
     ChooseCityForm& chooser = openChooser(rig);
     SettingsForm& s = rig.program->Settings_form.get();
-    clickItem(chooser, rowOf(chooser, "Лондон -0,1 51,52"));
+    // An index set from code raises Click, as the user's selection does.
+    chooser.List_cities->setListIndex(rowOf(chooser, "Лондон -0,1 51,52"));
+    EXPECT_EQ(s.Text_cityname->text(), "Лондон");
+    EXPECT_EQ(s.Text_width->text(), "51,52");
+    EXPECT_EQ(listOf(chooser).currentRow(), rowOf(chooser, "Лондон -0,1 51,52"));
     chooser.List_cities->setListIndex(-1);
+    EXPECT_EQ(chooser.List_cities->listIndex(), -1);
+    EXPECT_TRUE(listOf(chooser).selectedItems().isEmpty());
     EXPECT_EQ(s.Text_cityname->text(), "Лондон");
     EXPECT_EQ(s.Text_width->text(), "51,52");
     EXPECT_TRUE(rig.messages.shown.empty());
@@ -302,7 +441,7 @@ TEST(ChooseCityForm, AtProgramEndItGivesNothingBack) {
     SettingsForm& s = rig.program->Settings_form.get();
     s.setEnabled(false);
     rig.program->Choose_city_form.unload(); // hidden
-    EXPECT_FALSE(s.isEnabled());
+    EXPECT_FALSE(s.enabled());
 }
 
 } // namespace

@@ -8,12 +8,15 @@
 #include "ui/help_form.h"
 #include "ui/help_text.h"
 #include "ui/main_form.h"
-#include "ui/program_icon.h"
 #include "ui/settings_form.h"
 
 #include "program_rig.h"
+#include "toolkit_model/main_window_table.h"
 
+#include "toolkit/layout/layout.h"
 #include "toolkit/qt/printer_functions_qt.h"
+#include "toolkit/qt/program_icon.h"
+#include "toolkit/qt/qt_native.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -22,6 +25,7 @@
 #include <QFontInfo>
 #include <QImage>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -41,13 +45,17 @@ namespace glazolad {
 namespace {
 
 using testing::ProgramRig;
+using toolkit::model::Color;
+using toolkit::model::Font;
+using toolkit::model::FontHint;
+using toolkit::qt::QtNative;
 
 // A start after the first, from the file the first run wrote at exit: the
 // main window comes up enabled, without the help.
 ui::MainForm& startOrdinary(ProgramRig& rig) {
     rig.seedIni({});
     ui::MainForm& main = rig.start();
-    EXPECT_FALSE(rig.program->Help_form->isVisible());
+    EXPECT_FALSE(rig.program->Help_form->visible());
     EXPECT_TRUE(rig.messages.shown.empty());
     return main;
 }
@@ -60,6 +68,30 @@ QWidget* activeWindowNow() {
 
 QStringList wordsOf(const QString& text) {
     return text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+}
+
+// Clicks a control's widget with the mouse, in its middle.
+void clickWidget(const toolkit::model::Control& control) {
+    QWidget* widget = QtNative::widgetOf(control);
+    ASSERT_NE(widget, nullptr) << control.name();
+    QTest::mouseClick(widget, Qt::LeftButton);
+}
+
+// Closes a window as its close box does; whether the window took the close
+// (it is destroyed from the event loop, after this).
+bool closeBox(toolkit::model::Form& form) {
+    QWidget* window = QtNative::windowOf(form);
+    if (!window) {
+        return false;
+    }
+    window->close();
+    return form.isUnloaded();
+}
+
+QPlainTextEdit& textWidgetOf(const ui::HelpForm& help) {
+    auto* text = qobject_cast<QPlainTextEdit*>(QtNative::widgetOf(*help.Textbox_help));
+    EXPECT_NE(text, nullptr);
+    return *text;
 }
 
 // Saves a picture of window for looking at, when GLAZOLAD_SCREENSHOTS names
@@ -77,7 +109,7 @@ void saveScreenshot(QWidget& window, const QString& name) {
 }
 
 // Every caption of window has at least the room its text needs, and no two
-// shown controls overlap.
+// shown controls of one container overlap.
 void expectNothingClippedOrOverlapping(QWidget& window) {
     std::vector<QWidget*> shown;
     for (QWidget* child : window.findChildren<QWidget*>()) {
@@ -127,21 +159,21 @@ TEST(HelpText, TwentySixParagraphsInSectionsSeparatedByEmptyLines) {
     for (std::size_t n = 2; n <= 6; ++n) {
         EXPECT_TRUE(line(n).startsWith(QStringLiteral("- "))) << n;
     }
-    EXPECT_EQ(line(9), QString::fromUtf8("Главное окно программы:"));
-    EXPECT_EQ(line(17), QString::fromUtf8("Окно настроек программы:"));
+    EXPECT_EQ(lines[8], "Главное окно программы:");
+    EXPECT_EQ(lines[16], "Окно настроек программы:");
 
-    qsizetype characters = 0;
+    std::size_t characters = 0;
     for (const std::string& l : lines) {
-        characters += QString::fromStdString(l).size() + 2; // and its line end
+        characters += toolkit::model::characterCount(l) + 2; // and its line end
     }
-    EXPECT_GT(characters, 4900);
-    EXPECT_LT(characters, 5500);
+    EXPECT_GT(characters, 4900u);
+    EXPECT_LT(characters, 5500u);
 }
 
 TEST(HelpText, NamesTheFiguresAndPlacesTheUserNeeds) {
-    QString all;
+    std::string all;
     for (const std::string& l : ui::helpLines()) {
-        all += QString::fromStdString(l) + QLatin1Char('\n');
+        all += l + '\n';
     }
     // The captions the text sends the user to, and the figures it gives.
     for (const char* needed :
@@ -149,9 +181,9 @@ TEST(HelpText, NamesTheFiguresAndPlacesTheUserNeeds) {
           "«Неизвестно»", "каждые 3 месяца", "ЭЛТ", "на 1 час", "«Системная временная зона»",
           "яркость 100%", "от 70 до 100%", "при входе в систему", "Settings.ini",
           "~/.config/glazolad/Settings.ini", "XDG_CONFIG_HOME", "не системная"}) {
-        EXPECT_TRUE(all.contains(QString::fromUtf8(needed))) << needed;
+        EXPECT_NE(all.find(needed), std::string::npos) << needed;
     }
-    EXPECT_FALSE(all.contains(QStringLiteral("Windows")));
+    EXPECT_EQ(all.find("Windows"), std::string::npos);
 }
 
 // ---- The help window ------------------------------------------------------
@@ -159,29 +191,35 @@ TEST(HelpText, NamesTheFiguresAndPlacesTheUserNeeds) {
 TEST(HelpForm, ShowsTheHelpTextReadOnlyInATwelvePointSerifFont) {
     ProgramRig rig;
     ui::HelpForm& help = rig.make().Help_form.get();
-    EXPECT_EQ(help.objectName(), "Help_form");
-    EXPECT_EQ(help.windowTitle(),
-              QString::fromUtf8("Справка, крайне рекомендуется для ознакомления и печати"));
-    EXPECT_FALSE(help.isVisible()); // created hidden
-    EXPECT_TRUE(help.Textbox_help->isReadOnly());
+    EXPECT_EQ(help.name(), "Help_form");
+    EXPECT_EQ(help.caption(), "Справка, крайне рекомендуется для ознакомления и печати");
+    EXPECT_FALSE(help.visible()); // created hidden
+    EXPECT_TRUE(help.Textbox_help->readOnly());
+    EXPECT_TRUE(help.Textbox_help->multiLine());
     EXPECT_EQ(help.Textbox_help->kindName(), "TextBox");
-    EXPECT_EQ(help.Command_print_help->caption(), QString::fromUtf8("Печать справки"));
-    EXPECT_EQ(QFontInfo(help.Textbox_help->font()).pointSizeF(), 12.0);
-    EXPECT_EQ(help.Textbox_help->font().styleHint(), QFont::Serif);
+    EXPECT_EQ(help.Command_print_help->caption(), "Печать справки");
+    EXPECT_EQ(help.Textbox_help->font(), (Font{"Times New Roman", FontHint::Serif, 12}));
     // The text goes in at the first showing, at the size the window had.
     EXPECT_EQ(help.Textbox_help->text(), "");
-    const QSize hidden = help.sizeHint();
+    const toolkit::model::Size hidden = help.clientSize();
     help.show();
     EXPECT_EQ(ui::linesOf(help.Textbox_help->text()), ui::helpLines());
-    EXPECT_EQ(help.sizeHint(), hidden);
+    EXPECT_EQ(help.clientSize(), hidden);
+
+    QPlainTextEdit& text = textWidgetOf(help);
+    EXPECT_TRUE(text.isReadOnly());
+    EXPECT_NEAR(QFontInfo(text.font()).pointSizeF(), 12.0, 0.01);
+    EXPECT_EQ(text.font().styleHint(), QFont::Serif);
+    EXPECT_EQ(text.toPlainText().toStdString(), help.Textbox_help->text());
 
     // The user cannot change the text.
-    help.Textbox_help->setFocus();
-    QTest::keyClicks(help.Textbox_help, QStringLiteral("abc"));
-    QTest::keyClick(help.Textbox_help, Qt::Key_Delete);
+    text.setFocus();
+    QTest::keyClicks(&text, QStringLiteral("abc"));
+    QTest::keyClick(&text, Qt::Key_Delete);
     EXPECT_EQ(ui::linesOf(help.Textbox_help->text()), ui::helpLines());
+    EXPECT_EQ(ui::linesOf(text.toPlainText().toStdString()), ui::helpLines());
     // The text is longer than the box: it scrolls.
-    EXPECT_GT(help.Textbox_help->verticalScrollBar()->maximum(), 0);
+    EXPECT_GT(text.verticalScrollBar()->maximum(), 0);
     help.hide();
 }
 
@@ -200,7 +238,7 @@ TEST(HelpForm, LinesSplitAtLineFeedsAlone) {
         {"один\r\nдва", {"один\r", "два"}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ui::linesOf(QString::fromUtf8(c.text)), c.lines) << c.text;
+        EXPECT_EQ(ui::linesOf(c.text), c.lines) << c.text;
     }
 }
 
@@ -208,13 +246,13 @@ TEST(HelpForm, PrintingHandsAllTwentySixLinesToThePrinterEmptyOnesIncluded) {
     ProgramRig rig;
     ui::HelpForm& help = rig.make().Help_form.get();
     help.show();
-    QTest::mouseClick(help.Command_print_help, Qt::LeftButton);
+    clickWidget(*help.Command_print_help);
     ASSERT_EQ(rig.printer.printed.size(), 1u);
     const std::vector<std::string>& printed = rig.printer.printed[0];
     EXPECT_EQ(printed, ui::helpLines());
     EXPECT_EQ(std::count(printed.begin(), printed.end(), std::string()), 4);
     // Printing changes nothing else, and each click is one job.
-    EXPECT_TRUE(help.isVisible());
+    EXPECT_TRUE(help.visible());
     help.Command_print_help_Click();
     EXPECT_EQ(rig.printer.printed.size(), 2u);
     EXPECT_TRUE(rig.messages.shown.empty());
@@ -278,14 +316,15 @@ TEST(HelpForm, PrintingToAPdfThroughQtGivesEveryLineWholeWithTheEmptyLines) {
         printer.setOutputFileName(pdf);
         return true;
     });
-    ui::Services services{
-        rig.display,   rig.speaker, rig.messages,     rig.clock, rig.keyboard,
-        rig.autostart, rig.shell,   rig.timeZoneBias, qtPrinter, rig.services.executablePath};
-    ui::Program program(services,
+    const ui::Services& fakes = rig.services;
+    ui::Services withQt{fakes.display,  fakes.speaker,   fakes.messages,      fakes.clock,
+                        fakes.keyboard, fakes.autostart, fakes.shell,         fakes.timeZoneBias,
+                        qtPrinter,      fakes.tray,      fakes.executablePath};
+    ui::Program program(rig.toolkit, withQt,
                         ui::ProgramValues{"", "", "", "mail@site.example", rig.iniPath()});
     ui::HelpForm& help = program.Help_form.get();
     help.show();
-    QTest::mouseClick(help.Command_print_help, Qt::LeftButton);
+    QTest::mouseClick(QtNative::widgetOf(*help.Command_print_help), Qt::LeftButton);
     help.hide();
     EXPECT_TRUE(rig.messages.shown.empty());
 
@@ -354,32 +393,32 @@ TEST(HelpForm, ClosingTheHelpOpenedAtTheFirstStartGivesTheMainWindowTheFocus) {
     ui::MainForm& main = rig.start(); // no settings file: the first start
     ASSERT_TRUE(rig.program->Help_form.exists());
     ui::HelpForm& help = rig.program->Help_form.get();
-    ASSERT_TRUE(help.isVisible());
-    ASSERT_FALSE(main.isEnabled());
+    ASSERT_TRUE(help.visible());
+    ASSERT_FALSE(main.enabled());
 
-    EXPECT_TRUE(help.close());
-    EXPECT_TRUE(main.isEnabled());
-    EXPECT_TRUE(main.isVisible());
-    EXPECT_EQ(activeWindowNow(), &main);
+    EXPECT_TRUE(closeBox(help));
+    EXPECT_TRUE(main.enabled());
+    EXPECT_TRUE(main.visible());
+    EXPECT_EQ(activeWindowNow(), QtNative::windowOf(main));
     // Closing destroys the window; the next use makes a new one, hidden.
     EXPECT_FALSE(rig.program->Help_form.exists());
-    EXPECT_FALSE(rig.program->Help_form->isVisible());
+    EXPECT_FALSE(rig.program->Help_form->visible());
     main.unload();
 }
 
 TEST(HelpForm, ReopenedByItsButtonAndClosedAgainTheMainWindowComesBack) {
     ProgramRig rig;
     ui::MainForm& main = startOrdinary(rig);
-    ASSERT_TRUE(main.isEnabled());
+    ASSERT_TRUE(main.enabled());
     for (int round = 0; round < 2; ++round) {
-        QTest::mouseClick(main.Command_help, Qt::LeftButton);
+        clickWidget(*main.Command_help);
         ui::HelpForm& help = rig.program->Help_form.get();
-        ASSERT_TRUE(help.isVisible()) << round;
-        EXPECT_FALSE(main.isEnabled()) << round;
-        EXPECT_TRUE(help.close()) << round;
-        EXPECT_TRUE(main.isEnabled()) << round;
-        EXPECT_EQ(activeWindowNow(), &main) << round;
-        QApplication::processEvents(); // the closed window is deleted
+        ASSERT_TRUE(help.visible()) << round;
+        EXPECT_FALSE(main.enabled()) << round;
+        EXPECT_TRUE(closeBox(help)) << round;
+        EXPECT_TRUE(main.enabled()) << round;
+        EXPECT_EQ(activeWindowNow(), QtNative::windowOf(main)) << round;
+        QApplication::processEvents(); // the closed window is destroyed
     }
     main.unload();
 }
@@ -389,9 +428,9 @@ TEST(HelpForm, ClosedWhileTheMainWindowIsHiddenEnablesItWithoutShowingIt) {
     ui::MainForm& main = startOrdinary(rig);
     main.Command_help_Click();
     main.hide();
-    EXPECT_TRUE(rig.program->Help_form->close());
-    EXPECT_TRUE(main.isEnabled());
-    EXPECT_FALSE(main.isVisible());
+    EXPECT_TRUE(closeBox(rig.program->Help_form.get()));
+    EXPECT_TRUE(main.enabled());
+    EXPECT_FALSE(main.visible());
     main.unload();
 }
 
@@ -403,7 +442,7 @@ TEST(HelpAndAboutForms, UnloadedWhileHiddenLeaveTheMainWindowAlone) {
     main.setEnabled(false);
     rig.program->Help_form.unload();
     rig.program->About_form.unload();
-    EXPECT_FALSE(main.isEnabled());
+    EXPECT_FALSE(main.enabled());
     main.setEnabled(true);
     main.unload();
 }
@@ -413,27 +452,32 @@ TEST(HelpAndAboutForms, UnloadedWhileHiddenLeaveTheMainWindowAlone) {
 TEST(AboutForm, ShowsNameDescriptionAndTheMailAddressTopToBottom) {
     ProgramRig rig;
     ui::AboutForm& about = rig.make().About_form.get();
-    EXPECT_EQ(about.objectName(), "About_form");
-    EXPECT_EQ(about.windowTitle(), QString::fromUtf8("О программе"));
-    EXPECT_FALSE(about.isVisible());
-    EXPECT_EQ(about.Label_name->caption(), QString::fromUtf8("Глазолад v.1.1 FINAL."));
-    EXPECT_EQ(about.Label_description->caption(),
-              QString::fromUtf8("Программа автоподстройки параметров монитора."));
-    EXPECT_EQ(about.Label_help->caption(),
-              QString::fromUtf8("Прочитайте справку перед использованием."));
-    EXPECT_EQ(about.Label_error->caption(), QString::fromUtf8("Об ошибках сообщайте на"));
+    EXPECT_EQ(about.name(), "About_form");
+    EXPECT_EQ(about.caption(), "О программе");
+    EXPECT_FALSE(about.visible());
+    EXPECT_EQ(about.Label_name->caption(), "Глазолад v.1.1 FINAL.");
+    EXPECT_EQ(about.Label_description->caption(), "Программа автоподстройки параметров монитора.");
+    EXPECT_EQ(about.Label_help->caption(), "Прочитайте справку перед использованием.");
+    EXPECT_EQ(about.Label_error->caption(), "Об ошибках сообщайте на");
     EXPECT_EQ(about.Label_URL_mail->caption(), "mail@site.example.");
+    EXPECT_TRUE(about.Label_URL_mail->link());
 
-    EXPECT_TRUE(about.Label_name->font().bold());
-    EXPECT_DOUBLE_EQ(about.Label_name->font().pointSizeF(), 9.6);
-    EXPECT_EQ(about.Label_name->palette().color(QPalette::WindowText), QColor(255, 128, 0));
+    EXPECT_TRUE(about.Label_name->font().bold);
+    EXPECT_DOUBLE_EQ(about.Label_name->font().points, 9.6);
+    EXPECT_EQ(about.Label_name->foreColor(), (Color{255, 128, 0}));
 
     about.show();
-    const toolkit::Label* order[] = {about.Label_name, about.Label_description, about.Label_help,
-                                     about.Label_error, about.Label_URL_mail};
+    QWidget* name = QtNative::widgetOf(*about.Label_name);
+    ASSERT_NE(name, nullptr);
+    EXPECT_TRUE(name->font().bold());
+    EXPECT_EQ(name->palette().color(QPalette::WindowText), QColor(255, 128, 0));
+    const toolkit::model::Label* order[] = {about.Label_name, about.Label_description,
+                                            about.Label_help, about.Label_error,
+                                            about.Label_URL_mail};
     for (std::size_t i = 1; i < std::size(order); ++i) {
-        EXPECT_GE(order[i]->y(), order[i - 1]->y() + order[i - 1]->height())
-            << order[i]->objectName().toStdString();
+        const QRect above = QtNative::widgetOf(*order[i - 1])->geometry();
+        const QRect below = QtNative::widgetOf(*order[i])->geometry();
+        EXPECT_GE(below.y(), above.y() + above.height()) << order[i]->name();
     }
     about.hide();
 }
@@ -441,25 +485,25 @@ TEST(AboutForm, ShowsNameDescriptionAndTheMailAddressTopToBottom) {
 TEST(AboutForm, ClickingTheAddressOpensANewMailMessage) {
     ProgramRig rig;
     ui::MainForm& main = startOrdinary(rig);
-    QTest::mouseClick(main.Command_about, Qt::LeftButton);
+    clickWidget(*main.Command_about);
     ui::AboutForm& about = rig.program->About_form.get();
-    ASSERT_TRUE(about.isVisible());
+    ASSERT_TRUE(about.visible());
     rig.shell.opened.clear();
-    QTest::mouseClick(about.Label_URL_mail, Qt::LeftButton);
+    clickWidget(*about.Label_URL_mail);
     ASSERT_EQ(rig.shell.opened.size(), 1u);
     EXPECT_EQ(rig.shell.opened[0], "mailto:mail@site.example");
     // Nothing else changes: the window stays open, no message.
-    EXPECT_TRUE(about.isVisible());
+    EXPECT_TRUE(about.visible());
     EXPECT_TRUE(rig.messages.shown.empty()) << rig.messages.shown.front();
 
-    EXPECT_TRUE(about.close());
-    EXPECT_TRUE(main.isEnabled());
-    EXPECT_EQ(activeWindowNow(), &main);
+    EXPECT_TRUE(closeBox(about));
+    EXPECT_TRUE(main.enabled());
+    EXPECT_EQ(activeWindowNow(), QtNative::windowOf(main));
     // Opened again, it is a new window that shows the address again.
     QApplication::processEvents();
     main.Command_about_Click();
     EXPECT_EQ(rig.program->About_form->Label_URL_mail->caption(), "mail@site.example.");
-    rig.program->About_form->close();
+    closeBox(rig.program->About_form.get());
     main.unload();
 }
 
@@ -470,31 +514,68 @@ TEST(HelpAndAboutForms, NoCaptionClippedNoControlsOverlapping) {
     ui::Program& program = rig.make();
     ui::HelpForm& help = program.Help_form.get();
     ui::AboutForm& about = program.About_form.get();
-    for (toolkit::Form* form :
-         {static_cast<toolkit::Form*>(&help), static_cast<toolkit::Form*>(&about)}) {
+    for (toolkit::model::Form* form :
+         {static_cast<toolkit::model::Form*>(&help), static_cast<toolkit::model::Form*>(&about)}) {
         form->moveToCentre();
         form->show();
         QApplication::processEvents();
-        SCOPED_TRACE(form->objectName().toStdString());
-        expectNothingClippedOrOverlapping(*form);
+        SCOPED_TRACE(form->name());
+        QWidget* window = QtNative::windowOf(*form);
+        ASSERT_NE(window, nullptr);
+        expectNothingClippedOrOverlapping(*window);
         // A fixed size: the window keeps its layout's size.
-        EXPECT_EQ(form->minimumSize(), form->maximumSize());
-        saveScreenshot(*form, form->objectName());
+        EXPECT_EQ(window->minimumSize(), window->maximumSize());
+        EXPECT_EQ(window->size(), QSize(form->clientSize().width, form->clientSize().height));
+        saveScreenshot(*window, QString::fromStdString(form->name()));
     }
     // The print button sits at the bottom right, under the text.
-    EXPECT_GE(help.Command_print_help->y(), help.Textbox_help->y() + help.Textbox_help->height());
-    EXPECT_GT(help.Command_print_help->x(), help.width() / 2);
+    const QRect text = QtNative::widgetOf(*help.Textbox_help)->geometry();
+    const QRect button = QtNative::widgetOf(*help.Command_print_help)->geometry();
+    EXPECT_GE(button.y(), text.y() + text.height());
+    EXPECT_GT(button.x(), QtNative::windowOf(help)->width() / 2);
     help.hide();
     about.hide();
+}
+
+TEST(HelpCorrectCityAndAboutForms, TheirTablesHoldEveryTextAtEveryScale) {
+    // The layout's own checks on Qt's measurements: every control at least
+    // its measured text, none leaving its container, no siblings overlapping,
+    // the table's order kept; at 100, 150 and 200 %.
+    ProgramRig rig;
+    ui::Program& program = rig.make();
+    // Every window as it is once shown (the city list and the help text in).
+    const std::initializer_list<toolkit::model::Form*> forms = {
+        &program.Help_form.get(), &program.About_form.get(), &program.Correct_form.get(),
+        &program.Choose_city_form.get()};
+    for (toolkit::model::Form* form : forms) {
+        SCOPED_TRACE(form->name());
+        form->moveToCentre();
+        form->show();
+        QApplication::processEvents();
+        const toolkit::layout::Table& table = form->layoutTable();
+        EXPECT_EQ(toolkit::layout::problems(table), std::vector<std::string>{});
+        // Every control of the window has its place.
+        EXPECT_EQ(table.size(), form->allControls().size());
+        toolkit::model::Native& native = form->toolkit().native();
+        for (double scale : {1.0, 1.5, 2.0}) {
+            const toolkit::layout::Geometry geometry =
+                toolkit::layout::compute(table, native, scale);
+            toolkit::model::checkGeometry(table, geometry, native, scale);
+        }
+        if (QWidget* window = QtNative::windowOf(*form)) {
+            saveScreenshot(*window, QString::fromStdString(form->name()));
+        }
+        form->hide();
+    }
 }
 
 // ---- The icon ---------------------------------------------------------------
 
 TEST(ProgramIcon, DrawnFromItsPictureAtEverySize) {
-    const QIcon icon = ui::programIcon();
+    const QIcon icon = toolkit::qt::programIcon();
     ASSERT_FALSE(icon.isNull());
     const QList<QSize> sizes = icon.availableSizes();
-    for (int size : ui::kProgramIconSizes) {
+    for (int size : toolkit::qt::kProgramIconSizes) {
         EXPECT_TRUE(sizes.contains(QSize(size, size))) << size;
     }
     // Sizes it does not offer are drawn when asked for.
@@ -512,7 +593,7 @@ TEST(ProgramIcon, DrawnFromItsPictureAtEverySize) {
 }
 
 TEST(ProgramIcon, AnEyeWithAHalfLightHalfShadeIris) {
-    const QImage image = ui::programIcon().pixmap(QSize(256, 256), 1.0).toImage();
+    const QImage image = toolkit::qt::programIcon().pixmap(QSize(256, 256), 1.0).toImage();
     auto near = [](QRgb pixel, QColor expected) {
         const QColor c(pixel);
         return std::abs(c.red() - expected.red()) < 8 &&

@@ -4,28 +4,43 @@
 
 #include "settings_windows_rig.h"
 
+#include "toolkit_model/main_window_table.h" // checkGeometry
+
 #include "engine/period_values.h"
 #include "store/ini_file.h"
+#include "toolkit/layout/layout.h"
 #include "ui/choose_city_form.h"
 #include "ui/correct_form.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 
 namespace glazolad {
 namespace {
 
 using testing::click;
+using testing::closeBox;
 using testing::openSettings;
+using testing::press;
 using testing::ProgramRig;
 using testing::rampOf;
 using testing::readPeriods;
 using testing::settingsFile;
 using testing::startWith;
 using testing::typeInto;
+using testing::widgetOf;
+using testing::windowOf;
+using toolkit::model::MouseButton;
 using ui::SettingsForm;
-using Option = toolkit::OptionButton* SettingsForm::*;
+using Option = toolkit::model::OptionButton* SettingsForm::*;
 
 // The eight positions (brightness then contrast; morning, day, evening,
 // night) that the derivation gives for a room.
@@ -42,8 +57,8 @@ std::vector<int> clampedToSliders(std::vector<int> positions) {
     return positions;
 }
 
-int comboItems(const toolkit::ComboBox& combo) {
-    return combo.count();
+std::size_t comboItems(const toolkit::model::ComboBox& combo) {
+    return combo.items().size();
 }
 
 // ---- Loading ----
@@ -52,7 +67,7 @@ TEST(SettingsFormLoad, NoFileGivesTheDesignValues) {
     ProgramRig rig;
     rig.start();
     SettingsForm& s = rig.program->Settings_form.get();
-    EXPECT_FALSE(s.isVisible());
+    EXPECT_FALSE(s.visible());
     for (Option o :
          {&SettingsForm::Option_natural_close, &SettingsForm::Option_natural_far,
           &SettingsForm::Option_natural_off, &SettingsForm::Option_artificial_close,
@@ -60,20 +75,20 @@ TEST(SettingsFormLoad, NoFileGivesTheDesignValues) {
           &SettingsForm::Option_intensity_office, &SettingsForm::Option_intensity_chandelier,
           &SettingsForm::Option_intensity_lamp, &SettingsForm::Option_monitor_crt,
           &SettingsForm::Option_monitor_lcd}) {
-        EXPECT_FALSE((s.*o)->value()) << (s.*o)->name().toStdString();
+        EXPECT_FALSE((s.*o)->value()) << (s.*o)->name();
     }
-    EXPECT_TRUE(toolkit::ownEnabled(*s.Option_monitor_lcd));
-    EXPECT_TRUE(toolkit::ownEnabled(*s.Option_monitor_crt));
-    for (QWidget* w : std::initializer_list<QWidget*>{
+    EXPECT_TRUE(s.Option_monitor_lcd->enabled());
+    EXPECT_TRUE(s.Option_monitor_crt->enabled());
+    for (toolkit::model::Control* c : std::initializer_list<toolkit::model::Control*>{
              s.Label_monitor_brightness, s.Combo_monitor_brightness_candel, s.Command_brightness,
              s.Label_monitor_contrast, s.Combo_monitor_contrast_candel, s.Command_contrast,
              s.Check_monitor_up, s.Text_persent, s.Label_monitor_percent}) {
-        EXPECT_FALSE(toolkit::ownEnabled(*w)) << w->objectName().toStdString();
+        EXPECT_FALSE(c->enabled()) << c->name();
     }
     EXPECT_EQ(s.Combo_monitor_brightness_candel->text(), "Яркость");
     EXPECT_EQ(s.Combo_monitor_contrast_candel->text(), "Контрастность");
-    EXPECT_EQ(comboItems(*s.Combo_monitor_brightness_candel), 0);
-    EXPECT_EQ(comboItems(*s.Combo_monitor_contrast_candel), 0);
+    EXPECT_EQ(comboItems(*s.Combo_monitor_brightness_candel), 0u);
+    EXPECT_EQ(comboItems(*s.Combo_monitor_contrast_candel), 0u);
     EXPECT_EQ(s.Text_cityname->text(), "Москва");
     EXPECT_EQ(s.Text_width->text(), "55,75");
     EXPECT_EQ(s.Text_longitude->text(), "37,62");
@@ -83,10 +98,16 @@ TEST(SettingsFormLoad, NoFileGivesTheDesignValues) {
     EXPECT_EQ(s.Text_contrast->text(), "0");
     EXPECT_EQ(s.Slider_day_brightness->maximum(), 200);
     EXPECT_EQ(s.Slider_day_contrast->maximum(), 300);
-    EXPECT_EQ(s.Slider_day_contrast->pageStep(), 5);
+    EXPECT_EQ(s.Slider_day_brightness->minimum(), 0);
+    EXPECT_EQ(s.Slider_day_contrast->smallChange(), 1);
+    EXPECT_EQ(s.Slider_day_contrast->largeChange(), 5);
     EXPECT_EQ(s.Label_night_contrast_count->caption(), "0");
     EXPECT_EQ(s.Timer_correct_candel->interval(), 30);
-    EXPECT_EQ(s.windowTitle(), "Настройки");
+    EXPECT_EQ(s.caption(), "Настройки");
+    EXPECT_TRUE(s.style().fixedBorder);
+    EXPECT_FALSE(s.style().minimizeButton);
+    EXPECT_FALSE(s.style().maximizeButton);
+    EXPECT_FALSE(s.style().inTaskbar);
 }
 
 TEST(SettingsFormLoad, RunsNoRecomputationOfTheOptionsAndClearsNoLoadedValue) {
@@ -112,14 +133,14 @@ TEST(SettingsFormLoad, RunsNoRecomputationOfTheOptionsAndClearsNoLoadedValue) {
     // The monitor type filled the lists and kept the loaded texts.
     EXPECT_EQ(s.Combo_monitor_brightness_candel->text(), "120:1");
     EXPECT_EQ(s.Combo_monitor_contrast_candel->text(), "500:1");
-    EXPECT_EQ(comboItems(*s.Combo_monitor_brightness_candel), 7);
-    EXPECT_EQ(comboItems(*s.Combo_monitor_contrast_candel), 3);
-    EXPECT_TRUE(toolkit::ownEnabled(*s.Combo_monitor_brightness_candel));
-    EXPECT_TRUE(toolkit::ownEnabled(*s.Check_monitor_up));
+    EXPECT_EQ(comboItems(*s.Combo_monitor_brightness_candel), 7u);
+    EXPECT_EQ(comboItems(*s.Combo_monitor_contrast_candel), 3u);
+    EXPECT_TRUE(s.Combo_monitor_brightness_candel->enabled());
+    EXPECT_TRUE(s.Check_monitor_up->enabled());
     EXPECT_EQ(s.Check_monitor_up->value(), 1);
     // The artificial light gave the intensity panel its state.
-    EXPECT_TRUE(toolkit::ownEnabled(*s.Intensity));
-    EXPECT_FALSE(toolkit::ownEnabled(*s.Option_intensity_office));
+    EXPECT_TRUE(s.Intensity->enabled());
+    EXPECT_FALSE(s.Option_intensity_office->enabled());
     EXPECT_TRUE(s.Option_intensity_chandelier->value());
     // The saved positions survive: the option clicks recomputed nothing and
     // the second pass put the sliders back after the global correction's.
@@ -153,23 +174,25 @@ TEST_P(SettingsFormWorkedTable, SlidersAndLabelsReadBack) {
     startWith(rig, settingsFile());
     SettingsForm& s = openSettings(rig);
     for (Option o : row.clicks) {
-        ASSERT_TRUE((s.*o)->isEnabled()) << (s.*o)->name().toStdString();
+        ASSERT_TRUE((s.*o)->shownEnabled()) << (s.*o)->name();
         click(*(s.*o));
-        ASSERT_TRUE((s.*o)->value()) << (s.*o)->name().toStdString();
+        ASSERT_TRUE((s.*o)->value()) << (s.*o)->name();
     }
     if (row.monitor) {
         click(*(s.*row.monitor));
-        typeInto(*s.Combo_monitor_brightness_candel->lineEdit(), row.brightness);
+        typeInto(*s.Combo_monitor_brightness_candel, row.brightness);
         ASSERT_TRUE(s.Timer_correct_candel->fire());
-        typeInto(*s.Combo_monitor_contrast_candel->lineEdit(), row.contrast);
+        typeInto(*s.Combo_monitor_contrast_candel, row.contrast);
         ASSERT_TRUE(s.Timer_correct_candel->fire());
     }
     if (*row.globalBrightness) {
         // Typed as a user who puts the sign in front last.
-        typeInto(*s.Text_brightness, QString::fromUtf8(row.globalBrightness).remove('-'));
+        std::string digits = row.globalBrightness;
+        std::erase(digits, '-');
+        typeInto(*s.Text_brightness, digits);
         if (row.globalBrightness[0] == '-') {
-            QTest::keyClick(s.Text_brightness, Qt::Key_Home);
-            QTest::keyClicks(s.Text_brightness, "-");
+            QTest::keyClick(&widgetOf(*s.Text_brightness), Qt::Key_Home);
+            QTest::keyClicks(&widgetOf(*s.Text_brightness), "-");
         }
         ASSERT_EQ(s.Text_brightness->text(), row.globalBrightness);
     }
@@ -268,19 +291,21 @@ TEST(SettingsFormLighting, IntensityPanelFollowsTheArtificialLight) {
     click(*s.Option_intensity_lamp);
     // No light: the panel and its options disabled, none selected.
     click(*s.Option_artificial_off);
-    EXPECT_FALSE(toolkit::ownEnabled(*s.Intensity));
-    EXPECT_FALSE(toolkit::ownEnabled(*s.Label_intensity));
+    EXPECT_FALSE(s.Intensity->enabled());
+    EXPECT_FALSE(s.Label_intensity->enabled());
     for (auto* o :
          {s.Option_intensity_office, s.Option_intensity_chandelier, s.Option_intensity_lamp}) {
-        EXPECT_FALSE(toolkit::ownEnabled(*o));
+        EXPECT_FALSE(o->enabled());
         EXPECT_FALSE(o->value());
+        EXPECT_FALSE(widgetOf(*o).isEnabled()) << o->name();
     }
     // Near the light: all three back, still none selected.
     click(*s.Option_artificial_close);
-    EXPECT_TRUE(toolkit::ownEnabled(*s.Intensity));
+    EXPECT_TRUE(s.Intensity->enabled());
     for (auto* o :
          {s.Option_intensity_office, s.Option_intensity_chandelier, s.Option_intensity_lamp}) {
-        EXPECT_TRUE(o->isEnabled());
+        EXPECT_TRUE(o->shownEnabled());
+        EXPECT_TRUE(widgetOf(*o).isEnabled()) << o->name();
         EXPECT_FALSE(o->value());
     }
     // Far from it with office lamps chosen: they stay chosen, disabled, and
@@ -288,9 +313,9 @@ TEST(SettingsFormLighting, IntensityPanelFollowsTheArtificialLight) {
     click(*s.Option_intensity_office);
     click(*s.Option_artificial_far);
     EXPECT_TRUE(s.Option_intensity_office->value());
-    EXPECT_FALSE(toolkit::ownEnabled(*s.Option_intensity_office));
-    EXPECT_TRUE(s.Option_intensity_chandelier->isEnabled());
-    EXPECT_TRUE(s.Option_intensity_lamp->isEnabled());
+    EXPECT_FALSE(s.Option_intensity_office->enabled());
+    EXPECT_TRUE(s.Option_intensity_chandelier->shownEnabled());
+    EXPECT_TRUE(s.Option_intensity_lamp->shownEnabled());
     EXPECT_EQ(s.Slider_day_brightness->value(), 100);
     EXPECT_TRUE(rig.messages.shown.empty());
 }
@@ -306,26 +331,28 @@ TEST(SettingsFormMonitor, LcdWhileShownRefillsTheListsWithThePlaceholdersBack) {
     SettingsForm& s = openSettings(rig);
     const auto before = readPeriods(s);
     click(*s.Option_monitor_lcd);
-    EXPECT_EQ(comboItems(*s.Combo_monitor_brightness_candel), 21);
-    EXPECT_EQ(comboItems(*s.Combo_monitor_contrast_candel), 13);
-    EXPECT_EQ(s.Combo_monitor_brightness_candel->itemText(0), "200:1");
-    EXPECT_EQ(s.Combo_monitor_brightness_candel->itemText(20), "1200:1");
-    EXPECT_EQ(s.Combo_monitor_contrast_candel->itemText(12), "1500:1");
+    ASSERT_EQ(comboItems(*s.Combo_monitor_brightness_candel), 21u);
+    ASSERT_EQ(comboItems(*s.Combo_monitor_contrast_candel), 13u);
+    EXPECT_EQ(s.Combo_monitor_brightness_candel->items()[0], "200:1");
+    EXPECT_EQ(s.Combo_monitor_brightness_candel->items()[20], "1200:1");
+    EXPECT_EQ(s.Combo_monitor_contrast_candel->items()[12], "1500:1");
+    // The list the user drops down is the model's.
+    EXPECT_EQ(testing::widgetAs<QComboBox>(*s.Combo_monitor_brightness_candel).count(), 21);
     EXPECT_EQ(s.Combo_monitor_brightness_candel->text(), "Яркость");
     EXPECT_EQ(s.Combo_monitor_contrast_candel->text(), "Контрастность");
     EXPECT_EQ(s.Check_monitor_up->value(), 0);
-    EXPECT_FALSE(toolkit::ownEnabled(*s.Check_monitor_up));
-    EXPECT_FALSE(toolkit::ownEnabled(*s.Text_persent));
-    EXPECT_FALSE(toolkit::ownEnabled(*s.Label_monitor_percent));
+    EXPECT_FALSE(s.Check_monitor_up->enabled());
+    EXPECT_FALSE(s.Text_persent->enabled());
+    EXPECT_FALSE(s.Label_monitor_percent->enabled());
     // Nothing recomputed, not even by the next tick: the placeholders are no
     // values.
     s.Timer_correct_candel->fire();
     EXPECT_EQ(readPeriods(s).sliders, before.sliders);
     // Back to CRT: 7 and 3 items, ageing controls enabled.
     click(*s.Option_monitor_crt);
-    EXPECT_EQ(comboItems(*s.Combo_monitor_brightness_candel), 7);
-    EXPECT_EQ(comboItems(*s.Combo_monitor_contrast_candel), 3);
-    EXPECT_TRUE(toolkit::ownEnabled(*s.Check_monitor_up));
+    EXPECT_EQ(comboItems(*s.Combo_monitor_brightness_candel), 7u);
+    EXPECT_EQ(comboItems(*s.Combo_monitor_contrast_candel), 3u);
+    EXPECT_TRUE(s.Check_monitor_up->enabled());
     EXPECT_TRUE(rig.messages.shown.empty());
 }
 
@@ -373,7 +400,7 @@ TEST(SettingsFormMonitor, ATypedValueAppliesWithinOneTickAndAnIncompleteOneOnlyA
     room.rated_brightness = "450:1";
     room.rated_contrast = "500:1";
 
-    typeInto(*s.Combo_monitor_brightness_candel->lineEdit(), "450:1");
+    typeInto(*s.Combo_monitor_brightness_candel, "450:1");
     ASSERT_TRUE(s.Combo_monitor_brightness_candel->hasFocus());
     s.Timer_correct_candel->fire();
     EXPECT_EQ(readPeriods(s).sliders, derived(room));
@@ -389,7 +416,7 @@ TEST(SettingsFormMonitor, ATypedValueAppliesWithinOneTickAndAnIncompleteOneOnlyA
     EXPECT_EQ(readPeriods(s).sliders, derived(room));
 
     // "450" is not a value yet: the ticks leave it, the focus loss replaces it.
-    typeInto(*s.Combo_monitor_brightness_candel->lineEdit(), "450");
+    typeInto(*s.Combo_monitor_brightness_candel, "450");
     s.Slider_day_brightness->setValue(3);
     s.Timer_correct_candel->fire();
     EXPECT_EQ(s.Combo_monitor_brightness_candel->text(), "450");
@@ -405,9 +432,9 @@ TEST(SettingsFormMonitor, TextsOfTheWrongFormBecomeThePlaceholderOnFocusLoss) {
     startWith(rig, settingsFile({{"Settings_form_Option_monitor_lcd", "True"}}));
     SettingsForm& s = openSettings(rig);
     for (const char* text : {"450:2", "abc:1", ":1", "450:1:1", "450,5:1 ", "450"}) {
-        for (toolkit::ComboBox* combo :
+        for (toolkit::model::ComboBox* combo :
              {s.Combo_monitor_brightness_candel, s.Combo_monitor_contrast_candel}) {
-            typeInto(*combo->lineEdit(), text);
+            typeInto(*combo, text);
             s.Timer_correct_candel->fire();
             EXPECT_EQ(combo->text(), text); // the poll leaves it alone
             s.Text_cityname->setFocus();
@@ -417,8 +444,10 @@ TEST(SettingsFormMonitor, TextsOfTheWrongFormBecomeThePlaceholderOnFocusLoss) {
         }
     }
     // An emptied box too.
-    s.Combo_monitor_contrast_candel->setFocus();
-    s.Combo_monitor_contrast_candel->lineEdit()->clear();
+    typeInto(*s.Combo_monitor_contrast_candel, "");
+    QTest::keyClick(testing::widgetAs<QComboBox>(*s.Combo_monitor_contrast_candel).lineEdit(),
+                    Qt::Key_Backspace);
+    ASSERT_EQ(s.Combo_monitor_contrast_candel->text(), "");
     s.Text_cityname->setFocus();
     EXPECT_EQ(s.Combo_monitor_contrast_candel->text(), "Контрастность");
     EXPECT_TRUE(rig.messages.shown.empty());
@@ -437,6 +466,30 @@ TEST(SettingsFormMonitor, AHiddenWindowAppliesNothingOnFocusLoss) {
     s.Timer_correct_candel->fire();
     EXPECT_FALSE(s.Timer_correct_candel->enabled());
     EXPECT_EQ(readPeriods(s).sliders, std::vector<int>(8, 0));
+}
+
+TEST(SettingsFormMonitor, MonitorIsGivenWhenNeitherBoxHoldsItsPlaceholderInAnyCase) {
+    ProgramRig rig;
+    startWith(rig, settingsFile({{"Settings_form_Option_monitor_lcd", "True"}}));
+    SettingsForm& s = rig.program->Settings_form.get();
+    EXPECT_STREQ(SettingsForm::kBrightnessPlaceholder, "Яркость");
+    EXPECT_STREQ(SettingsForm::kContrastPlaceholder, "Контрастность");
+    struct Case {
+        const char* brightness;
+        const char* contrast;
+        bool given;
+    };
+    for (const Case& c :
+         {Case{"Яркость", "Контрастность", false}, Case{"500:1", "Контрастность", false},
+          Case{"Яркость", "500:1", false}, Case{"ЯРКОСТЬ", "500:1", false},
+          Case{"500:1", "кОНТРАСТНОСТЬ", false}, Case{"500:1", "700:1", true},
+          // Another word, or the other box's placeholder, is
+          // no placeholder of this box.
+          Case{"Контрастность", "Яркость", true}, Case{"Яркость ", "700:1", true}}) {
+        s.Combo_monitor_brightness_candel->setText(c.brightness);
+        s.Combo_monitor_contrast_candel->setText(c.contrast);
+        EXPECT_EQ(s.monitorGiven(), c.given) << c.brightness << " / " << c.contrast;
+    }
 }
 
 TEST(SettingsFormMonitor, AgeingSwitchStoresTodayOnlyWhenTickedOnAShownWindow) {
@@ -464,16 +517,14 @@ TEST(SettingsFormMonitor, AgeingStepIsHeldToPercent) {
     EXPECT_EQ(s.Text_persent->text(), "0");
     s.Text_persent->setText("-5");
     EXPECT_EQ(s.Text_persent->text(), "0");
-    s.Text_persent->setFocus();
-    s.Text_persent->selectAll();
-    QTest::keyClicks(s.Text_persent, "1234");
+    typeInto(*s.Text_persent, "1234");
     EXPECT_EQ(s.Text_persent->text(), "100"); // "123" held to 100, a fourth refused
 }
 
 // ---- The poll and the preview of a period slider ----
 
-QPoint handleCentre(const toolkit::Slider& slider) {
-    return toolkit::testing::sliderHandle(slider).center();
+QPoint handleCentre(const toolkit::model::Slider& slider) {
+    return testing::sliderHandle(slider).center();
 }
 
 TEST(SettingsFormPreview, HoldingASliderShowsItsPairAndTheTickAfterReleaseGivesNeutral) {
@@ -484,22 +535,24 @@ TEST(SettingsFormPreview, HoldingASliderShowsItsPairAndTheTickAfterReleaseGivesN
     s.Slider_night_contrast->setValue(150);
     const auto loads = rig.display.loaded.size();
 
+    QWidget& slider = widgetOf(*s.Slider_night_contrast);
     const QPoint start = handleCentre(*s.Slider_night_contrast);
-    QTest::mousePress(s.Slider_night_contrast, Qt::LeftButton, {}, start);
+    QTest::mousePress(&slider, Qt::LeftButton, {}, start);
     EXPECT_EQ(s.Timer_correct_candel->tag(), "stop");
-    QTest::mouseMove(s.Slider_night_contrast, start - QPoint(40, 0));
+    QTest::mouseMove(&slider, start - QPoint(40, 0));
     const int held = s.Slider_night_contrast->value();
     ASSERT_LT(held, 150);
     ASSERT_GT(rig.display.loaded.size(), loads);
     EXPECT_EQ(rig.display.loaded.back(), rampOf(70, held));
-    EXPECT_EQ(s.Label_night_contrast_count->caption(), QString::number(held));
-    EXPECT_EQ(s.Text_contrast->tag(), QString::number(held));
+    EXPECT_EQ(s.Label_night_contrast_count->caption(), std::to_string(held));
+    EXPECT_EQ(s.Text_contrast->tag(), std::to_string(held));
+    EXPECT_EQ(s.Text_brightness->tag(), "");
     // While the button is down the ticks end nothing.
     s.Timer_correct_candel->fire();
     s.Timer_correct_candel->fire();
     EXPECT_EQ(rig.display.loaded.back(), rampOf(70, held));
 
-    QTest::mouseRelease(s.Slider_night_contrast, Qt::LeftButton, {}, start - QPoint(40, 0));
+    QTest::mouseRelease(&slider, Qt::LeftButton, {}, start - QPoint(40, 0));
     EXPECT_EQ(s.Timer_correct_candel->tag(), "");
     EXPECT_EQ(rig.display.loaded.back(), rampOf(70, held)); // until the tick
     s.Timer_correct_candel->fire();
@@ -518,8 +571,7 @@ TEST(SettingsFormPreview, AnArrowKeyChangesTheScreenForOneTickOnly) {
     SettingsForm& s = openSettings(rig);
     s.Slider_evening_contrast->setValue(100);
     s.Slider_evening_brightness->setValue(90);
-    s.Slider_evening_brightness->setFocus();
-    QTest::keyClick(s.Slider_evening_brightness, Qt::Key_Right);
+    press(*s.Slider_evening_brightness, Qt::Key_Right);
     EXPECT_EQ(s.Label_evening_brightness_count->caption(), "91");
     EXPECT_EQ(rig.display.loaded.back(), rampOf(91, 100));
     EXPECT_EQ(s.Text_brightness->tag(), "91");
@@ -528,22 +580,105 @@ TEST(SettingsFormPreview, AnArrowKeyChangesTheScreenForOneTickOnly) {
     EXPECT_EQ(s.Text_brightness->tag(), "");
 }
 
+TEST(SettingsFormPreview, EachPeriodSliderPreviewsItsOwnPeriodAndHoldsThePoll) {
+    ProgramRig rig;
+    startWith(rig, settingsFile());
+    SettingsForm& s = openSettings(rig);
+    struct Row {
+        toolkit::model::Slider* SettingsForm::*slider;
+        toolkit::model::Label* SettingsForm::*count;
+        bool brightness;
+        int brightnessAt; // the pair as the screen shows it after one step right
+        int contrastAt;
+    };
+    // Every slider stands apart from all the others, so that the screen
+    // tells which pair a preview took.
+    const std::pair<toolkit::model::Slider * SettingsForm::*, int> start[] = {
+        {&SettingsForm::Slider_morning_brightness, 11},
+        {&SettingsForm::Slider_morning_contrast, 21},
+        {&SettingsForm::Slider_day_brightness, 12},
+        {&SettingsForm::Slider_day_contrast, 22},
+        {&SettingsForm::Slider_evening_brightness, 13},
+        {&SettingsForm::Slider_evening_contrast, 23},
+        {&SettingsForm::Slider_night_brightness, 14},
+        {&SettingsForm::Slider_night_contrast, 24},
+    };
+    const Row rows[] = {
+        {&SettingsForm::Slider_morning_brightness, &SettingsForm::Label_morning_brightness_count,
+         true, 12, 21},
+        {&SettingsForm::Slider_morning_contrast, &SettingsForm::Label_morning_contrast_count, false,
+         11, 22},
+        {&SettingsForm::Slider_day_brightness, &SettingsForm::Label_day_brightness_count, true, 13,
+         22},
+        {&SettingsForm::Slider_day_contrast, &SettingsForm::Label_day_contrast_count, false, 12,
+         23},
+        {&SettingsForm::Slider_evening_brightness, &SettingsForm::Label_evening_brightness_count,
+         true, 14, 23},
+        {&SettingsForm::Slider_evening_contrast, &SettingsForm::Label_evening_contrast_count, false,
+         13, 24},
+        {&SettingsForm::Slider_night_brightness, &SettingsForm::Label_night_brightness_count, true,
+         15, 24},
+        {&SettingsForm::Slider_night_contrast, &SettingsForm::Label_night_contrast_count, false, 14,
+         25},
+    };
+    for (const Row& row : rows) {
+        for (const auto& [slider, value] : start) {
+            (s.*slider)->setValue(value);
+        }
+        toolkit::model::Slider& slider = *(s.*row.slider);
+        const std::string before = (s.*row.count)->caption();
+        const auto others = readPeriods(s).labels;
+
+        press(slider, Qt::Key_Right);
+        EXPECT_EQ((s.*row.count)->caption(), std::to_string(slider.value())) << slider.name();
+        EXPECT_NE((s.*row.count)->caption(), before) << slider.name();
+        const auto labels = readPeriods(s).labels;
+        int changed = 0;
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            changed += labels[i] != others[i] ? 1 : 0;
+        }
+        EXPECT_EQ(changed, 1) << slider.name() << ": only its own count label changes";
+        EXPECT_EQ(rig.display.loaded.back(), rampOf(row.brightnessAt, row.contrastAt))
+            << slider.name();
+        toolkit::model::TextBox& mark = row.brightness ? *s.Text_brightness : *s.Text_contrast;
+        toolkit::model::TextBox& other = row.brightness ? *s.Text_contrast : *s.Text_brightness;
+        EXPECT_EQ(mark.tag(), std::to_string(slider.value())) << slider.name();
+        EXPECT_EQ(other.tag(), "") << slider.name();
+
+        // A press holds the poll, whichever button; the release lets it go.
+        for (MouseButton button : {MouseButton::Left, MouseButton::Right}) {
+            ASSERT_TRUE(slider.userMouseDown(button)) << slider.name();
+            EXPECT_EQ(s.Timer_correct_candel->tag(), "stop") << slider.name();
+            ASSERT_TRUE(slider.userMouseUp(button)) << slider.name();
+            EXPECT_EQ(s.Timer_correct_candel->tag(), "") << slider.name();
+        }
+        s.Timer_correct_candel->fire();
+        EXPECT_EQ(rig.display.loaded.back(), neutralRamp()) << slider.name();
+        EXPECT_EQ(mark.tag(), "") << slider.name();
+    }
+    // A value set from code moves no count label and previews nothing.
+    const auto loads = rig.display.loaded.size();
+    s.Slider_day_contrast->setValue(150);
+    EXPECT_EQ(s.Label_day_contrast_count->caption(), "23");
+    EXPECT_EQ(rig.display.loaded.size(), loads);
+    EXPECT_TRUE(rig.messages.shown.empty());
+}
+
 TEST(SettingsFormPreview, StopHoldsBothTheComboApplyAndTheEndOfAPreview) {
     ProgramRig rig;
     startWith(rig, settingsFile({{"Settings_form_Option_monitor_lcd", "True"}}));
     SettingsForm& s = openSettings(rig);
     const auto sliders = readPeriods(s).sliders;
-    s.Slider_day_brightness->setFocus();
-    QTest::keyClick(s.Slider_day_brightness, Qt::Key_Left); // a preview mark
+    press(*s.Slider_day_brightness, Qt::Key_Left); // a preview mark
     const GammaRamp previewed = rig.display.loaded.back();
-    s.Slider_day_brightness_MouseDown();
+    ASSERT_TRUE(s.Slider_day_brightness->userMouseDown(MouseButton::Left));
     s.Combo_monitor_brightness_candel->setText("600:1");
     s.Timer_correct_candel->fire();
     EXPECT_EQ(rig.display.loaded.back(), previewed);
     EXPECT_EQ(s.Slider_morning_brightness->value(), sliders[0]);
-    EXPECT_FALSE(s.Text_brightness->tag().isEmpty());
+    EXPECT_FALSE(s.Text_brightness->tag().empty());
     // The first tick after the release does both.
-    s.Slider_day_brightness_MouseUp();
+    ASSERT_TRUE(s.Slider_day_brightness->userMouseUp(MouseButton::Left));
     s.Timer_correct_candel->fire();
     EXPECT_EQ(rig.display.loaded.back(), neutralRamp());
     EXPECT_EQ(s.Combo_monitor_brightness_candel->tag(), "600:1");
@@ -560,8 +695,8 @@ TEST(SettingsFormPoll, ATextOrTagChangedByCodeIsSeenByTheNextTickAndOnlyThen) {
                                  {"Settings_form_Combo_monitor_brightness_candel", "300:1"},
                                  {"Settings_form_Combo_monitor_contrast_candel", "500:1"}}));
     SettingsForm& s = openSettings(rig);
-    toolkit::ComboBox& brightness = *s.Combo_monitor_brightness_candel;
-    toolkit::ComboBox& contrast = *s.Combo_monitor_contrast_candel;
+    toolkit::model::ComboBox& brightness = *s.Combo_monitor_brightness_candel;
+    toolkit::model::ComboBox& contrast = *s.Combo_monitor_contrast_candel;
     s.Timer_correct_candel->fire(); // the texts were applied on opening: nothing to do
 
     // Whether a tick recomputes: a hand-moved slider goes back to its derived
@@ -578,21 +713,23 @@ TEST(SettingsFormPoll, ATextOrTagChangedByCodeIsSeenByTheNextTickAndOnlyThen) {
     };
     const std::vector<Case> cases = {
         {"nothing changed", [] {}, false},
-        {"brightness tag emptied", [&] { brightness.setTag(QString()); }, true},
+        {"brightness tag emptied", [&] { brightness.setTag({}); }, true},
         {"applied again: nothing left", [] {}, false},
         {"contrast tag set to another text", [&] { contrast.setTag("600:1"); }, true},
         {"contrast text set to another value", [&] { contrast.setText("700:1"); }, true},
         {"tag set to an old text", [&] { brightness.setTag("250:1"); }, true},
         {"text set to what its tag holds", [&] { brightness.setText("400:1"); }, true},
-        {"text set to the tag", [&] {
+        {"text set to the tag",
+         [&] {
              brightness.setTag("500:1");
              brightness.setText("500:1");
-         }, false},
+         },
+         false},
         {"an invalid text", [&] { brightness.setText("500"); }, false},
         {"the invalid text again", [] {}, false},
         {"the tag changed under the invalid text", [&] { brightness.setTag("1:1"); }, false},
         {"the text completed", [&] { brightness.setText("500:1"); }, true},
-        {"a pick from the list", [&] { contrast.setCurrentIndex(3); }, true},
+        {"a pick from the list", [&] { contrast.userPick(3); }, true},
     };
     for (const Case& c : cases) {
         c.act();
@@ -602,10 +739,10 @@ TEST(SettingsFormPoll, ATextOrTagChangedByCodeIsSeenByTheNextTickAndOnlyThen) {
     EXPECT_EQ(contrast.tag(), "600:1");
 
     // A tag changed while a period slider is held waits for the release.
-    s.Slider_day_brightness_MouseDown();
-    contrast.setTag(QString());
+    ASSERT_TRUE(s.Slider_day_brightness->userMouseDown(MouseButton::Left));
+    contrast.setTag({});
     EXPECT_FALSE(tickRecomputes());
-    s.Slider_day_brightness_MouseUp();
+    ASSERT_TRUE(s.Slider_day_brightness->userMouseUp(MouseButton::Left));
     EXPECT_TRUE(tickRecomputes());
     EXPECT_EQ(contrast.tag(), "600:1");
     EXPECT_TRUE(rig.messages.shown.empty());
@@ -615,7 +752,7 @@ TEST(SettingsFormPoll, ATextOrTagChangedByCodeIsSeenByTheNextTickAndOnlyThen) {
 // is open.
 class TickingMessages final : public MessageService {
 public:
-    toolkit::Timer* timer = nullptr;
+    toolkit::model::Timer* timer = nullptr;
     std::vector<std::string> shown;
     void show(const std::string& text) override {
         shown.push_back(text);
@@ -628,11 +765,19 @@ public:
 TEST(SettingsFormPreview, AFailingApplyShowsOneMessageWhileItsBoxIsOpen) {
     ProgramRig rig;
     TickingMessages messages;
-    ui::Services services{
-        rig.display,   rig.speaker, messages,         rig.clock,   rig.keyboard,
-        rig.autostart, rig.shell,   rig.timeZoneBias, rig.printer, rig.folder.file("glazolad")};
+    ui::Services services{rig.display,
+                          rig.speaker,
+                          messages,
+                          rig.clock,
+                          rig.keyboard,
+                          rig.autostart,
+                          rig.shell,
+                          rig.timeZoneBias,
+                          rig.printer,
+                          rig.tray,
+                          rig.folder.file("glazolad")};
     rig.writeIni(settingsFile({{"Settings_form_Option_monitor_lcd", "True"}}));
-    ui::Program program(services, ui::ProgramValues{"", "", "", "", rig.iniPath()});
+    ui::Program program(rig.toolkit, services, ui::ProgramValues{"", "", "", "", rig.iniPath()});
     program.Main_form.get();
     program.Main_form->Command_settings_Click();
     SettingsForm& s = program.Settings_form.get();
@@ -663,7 +808,8 @@ TEST(SettingsFormCorrections, TypedCorrectionsAreHeldToTheirRangeAndMoveTheirFou
     EXPECT_EQ(readPeriods(s).labels, testing::asLabels({200, 200, 200, 200, 0, 0, 0, 0}));
     // Also while hidden.
     rig.messages.shown.clear();
-    s.close();
+    closeBox(s);
+    testing::runDeferredDeletes();
     SettingsForm& again = rig.program->Settings_form.get();
     again.Text_brightness->setText("-100");
     EXPECT_EQ(again.Slider_day_brightness->value(), 0);
@@ -677,16 +823,18 @@ TEST(SettingsFormCorrections, CorrectionButtonDisablesTheWindowUntilTheTableClos
     SettingsForm& s = openSettings(rig);
     ASSERT_EQ(s.Slider_day_brightness->value(), 90);
     click(*s.Command_correct);
-    EXPECT_FALSE(s.isEnabled());
+    EXPECT_FALSE(s.enabled());
+    EXPECT_FALSE(windowOf(s)->isEnabled());
     ui::CorrectForm& correct = rig.program->Correct_form.get();
-    EXPECT_TRUE(correct.isVisible());
+    EXPECT_TRUE(correct.visible());
+    EXPECT_EQ(correct.opener(), &s);
     // A disabled window takes no input, its close box included.
-    s.close();
-    EXPECT_TRUE(s.isVisible());
+    closeBox(s);
+    EXPECT_TRUE(s.visible());
     typeInto(*correct.Text_brightness_natural_far, "20");
     EXPECT_EQ(s.Slider_day_brightness->value(), 90); // not while it is open
-    correct.close();
-    EXPECT_TRUE(s.isEnabled());
+    closeBox(correct);
+    EXPECT_TRUE(s.enabled());
     EXPECT_EQ(s.Slider_day_brightness->value(), 80);
     EXPECT_EQ(ReadIni(rig.iniPath(), "Correct_form", "Correct_form_Text_brightness_natural_far"),
               "20");
@@ -750,15 +898,18 @@ TEST(SettingsFormLocation, LocateOpensTheChooserOverADisabledWindow) {
     startWith(rig, settingsFile());
     SettingsForm& s = openSettings(rig);
     click(*s.Command_locate);
-    EXPECT_FALSE(s.isEnabled());
+    EXPECT_FALSE(s.enabled());
     ui::ChooseCityForm& chooser = rig.program->Choose_city_form.get();
-    EXPECT_TRUE(chooser.isVisible());
+    EXPECT_TRUE(chooser.visible());
+    EXPECT_EQ(chooser.opener(), &s);
     EXPECT_EQ(chooser.List_cities->listIndex(), -1);
     // The settings window reacts to neither mouse nor keyboard meanwhile.
     click(*s.Option_natural_close);
     EXPECT_FALSE(s.Option_natural_close->value());
-    s.close();
-    EXPECT_TRUE(s.isVisible());
+    press(*s.Option_natural_close, Qt::Key_Space);
+    EXPECT_FALSE(s.Option_natural_close->value());
+    closeBox(s);
+    EXPECT_TRUE(s.visible());
 }
 
 // ---- The close sequence ----
@@ -769,25 +920,24 @@ TEST(SettingsFormClose, SwitchedOffLeavesTheNeutralRampAndRecordsTheClose) {
                                                       {"Main_form_Option_automatic_mode", "True"},
                                                       {"Main_form_Option_manual_mode", "False"}}));
     SettingsForm& s = openSettings(rig);
-    EXPECT_FALSE(main.isEnabled());
-    ASSERT_EQ(rig.messages.shown.size(), 1u); // the first-opening message
-    s.Slider_day_brightness->setFocus();
-    QTest::keyClick(s.Slider_day_brightness, Qt::Key_PageDown); // a preview on the screen
+    EXPECT_FALSE(main.enabled());
+    ASSERT_EQ(rig.messages.shown.size(), 1u);          // the first-opening message
+    press(*s.Slider_day_brightness, Qt::Key_PageDown); // a preview on the screen
     ASSERT_NE(rig.display.loaded.back(), neutralRamp());
     s.Slider_day_brightness->setValue(42);
 
-    s.close();
+    closeBox(s);
     EXPECT_EQ(rig.display.loaded.back(), neutralRamp());
     EXPECT_EQ(main.Check_settings_opened->value(), 1);
-    EXPECT_TRUE(main.isEnabled());
+    EXPECT_TRUE(main.enabled());
     QCoreApplication::processEvents();
-    EXPECT_EQ(QApplication::activeWindow(), &main);
+    EXPECT_EQ(QApplication::activeWindow(), windowOf(main));
     EXPECT_EQ(ReadIni(rig.iniPath(), "Settings_form", "Settings_form_Slider_day_brightness"), "42");
     EXPECT_FALSE(rig.program->Settings_form.exists());
     // The next use creates it again, hidden, from the file.
     testing::runDeferredDeletes();
     EXPECT_EQ(rig.program->Settings_form->Slider_day_brightness->value(), 42);
-    EXPECT_FALSE(rig.program->Settings_form->isVisible());
+    EXPECT_FALSE(rig.program->Settings_form->visible());
 }
 
 TEST(SettingsFormClose, AutomaticOnPutsTheCurrentPeriodOnTheScreen) {
@@ -806,14 +956,13 @@ TEST(SettingsFormClose, AutomaticOnPutsTheCurrentPeriodOnTheScreen) {
     ASSERT_EQ(main.Check_enabled->value(), 1);
     SettingsForm& s = openSettings(rig);
     ASSERT_EQ(s.Slider_night_brightness->value(), 42);
-    s.Slider_night_brightness->setFocus();
-    QTest::keyClick(s.Slider_night_brightness, Qt::Key_End);
+    press(*s.Slider_night_brightness, Qt::Key_End);
     s.Timer_correct_candel->fire(); // the preview ends: neutral
     ASSERT_EQ(rig.display.loaded.back(), neutralRamp());
-    s.close();
+    closeBox(s);
     EXPECT_EQ(rig.display.loaded.back(), rampOf(200, 83));
     EXPECT_EQ(main.Slider_brightness->value(), 200);
-    EXPECT_TRUE(main.isEnabled());
+    EXPECT_TRUE(main.enabled());
 }
 
 TEST(SettingsFormClose, ManualOnFromTheTrayLeavesTheRampAndTheMainWindowHidden) {
@@ -823,15 +972,15 @@ TEST(SettingsFormClose, ManualOnFromTheTrayLeavesTheRampAndTheMainWindowHidden) 
                                                       {"Main_form_Slider_contrast", "80"}}));
     ASSERT_EQ(rig.display.loaded.back(), rampOf(120, 80));
     main.hide();
-    main.TrayMenu_Command_settings->trigger();
+    main.TrayMenu_Command_settings->Click.raise();
     SettingsForm& s = rig.program->Settings_form.get();
-    ASSERT_TRUE(s.isVisible());
+    ASSERT_TRUE(s.visible());
     EXPECT_EQ(rig.display.loaded.back(), rampOf(120, 80));
     const auto loads = rig.display.loaded.size();
-    s.close();
+    closeBox(s);
     EXPECT_EQ(rig.display.loaded.size(), loads);
-    EXPECT_FALSE(main.isVisible());
-    EXPECT_TRUE(main.isEnabled());
+    EXPECT_FALSE(main.visible());
+    EXPECT_TRUE(main.enabled());
 }
 
 TEST(SettingsFormClose, AtProgramEndItSavesButRecordsNothingAndGivesNothingBack) {
@@ -843,10 +992,96 @@ TEST(SettingsFormClose, AtProgramEndItSavesButRecordsNothingAndGivesNothingBack)
     rig.display.loaded.clear();
     rig.program->Settings_form.unload(); // closed while hidden, as at the end
     EXPECT_EQ(main.Check_settings_opened->value(), 0);
-    EXPECT_FALSE(main.isEnabled());
+    EXPECT_FALSE(main.enabled());
     ASSERT_EQ(rig.display.loaded.size(), 1u);
     EXPECT_EQ(rig.display.loaded.back(), neutralRamp());
     EXPECT_EQ(ReadIni(rig.iniPath(), "Settings_form", "Settings_form_Text_cityname"), "Тверь");
+}
+
+// ---- The window's layout ----
+
+// The geometry the window's table gives with the Qt layer's measurements,
+// at the desktop's scale and at twice it: every control at least as large as
+// its text, inside its panel, no two neighbours overlapping, the table's rows
+// and columns kept.
+TEST(SettingsFormLayout, EveryCaptionFitsAndNothingOverlapsAtScaleOneAndTwo) {
+    ProgramRig rig;
+    startWith(rig, settingsFile());
+    SettingsForm& s = openSettings(rig);
+    ASSERT_NE(s.native(), nullptr);
+    const toolkit::layout::Table& table = s.layoutTable();
+    EXPECT_EQ(toolkit::layout::problems(table), std::vector<std::string>{});
+    for (double scale : {1.0, 2.0}) {
+        SCOPED_TRACE(scale);
+        const auto geometry = toolkit::layout::compute(table, *s.native(), scale);
+        toolkit::model::checkGeometry(table, geometry, *s.native(), scale);
+    }
+    // Every control but the poll is laid out.
+    std::set<const toolkit::model::Control*> placed;
+    for (const auto& e : table) {
+        placed.insert(e.control);
+    }
+    for (const toolkit::model::Control* c : s.allControls()) {
+        if (c->kind() != toolkit::model::ControlKind::Timer) {
+            EXPECT_TRUE(placed.count(c)) << c->name() << " is not in the table";
+        }
+    }
+}
+
+// What the widgets show: each caption whole in its widget, the sliders with
+// room for their track, and the two columns side by side. With
+// GLAZOLAD_SCREENSHOTS set to a folder, the window is saved there as a PNG.
+TEST(SettingsFormLayout, TheWidgetsHoldTheirWholeTexts) {
+    ProgramRig rig;
+    startWith(rig, settingsFile({{"Settings_form_Option_monitor_crt", "True"}}));
+    SettingsForm& s = openSettings(rig);
+    for (const toolkit::model::Control* c : s.allControls()) {
+        QWidget* w = toolkit::qt::QtNative::widgetOf(*c);
+        if (!w) {
+            continue;
+        }
+        ASSERT_TRUE(w->isVisible()) << c->name();
+        const QFontMetrics fm(w->font());
+        QString text;
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+            text = label->text();
+            EXPECT_GE(label->contentsRect().width(), fm.horizontalAdvance(text)) << c->name();
+        } else if (qobject_cast<QAbstractButton*>(w)) {
+            EXPECT_GE(w->width(), w->sizeHint().width()) << c->name();
+            EXPECT_GE(w->height(), w->minimumSizeHint().height()) << c->name();
+        } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+            EXPECT_GE(combo->lineEdit()->width(),
+                      fm.horizontalAdvance(QString::fromUtf8(SettingsForm::kContrastPlaceholder)))
+                << c->name();
+        }
+        // Inside its parent.
+        if (QWidget* parent = w->parentWidget()) {
+            EXPECT_TRUE(parent->rect().contains(w->geometry())) << c->name();
+        }
+    }
+    auto rect = [&](const toolkit::model::Control& c) {
+        QWidget& w = widgetOf(c);
+        return QRect(w.mapTo(w.window(), QPoint(0, 0)), w.size());
+    };
+    // The description on the left, the periods on the right, the morning at
+    // the top of its column.
+    EXPECT_LE(rect(*s.Natural_light).right(), rect(*s.Morning).left());
+    EXPECT_LE(rect(*s.Location).right(), rect(*s.Picture2).left());
+    EXPECT_EQ(rect(*s.Natural_light).top(), rect(*s.Morning).top());
+    // The system's zone right below the locate button, as wide as the panel.
+    EXPECT_GT(rect(*s.Command_system_timezone).top(), rect(*s.Command_locate).bottom());
+    EXPECT_EQ(rect(*s.Command_system_timezone).width(), rect(*s.Location).width());
+    // A slider's count at the right end below it.
+    EXPECT_GT(rect(*s.Label_day_brightness_count).top(), rect(*s.Slider_day_brightness).bottom());
+    EXPECT_EQ(rect(*s.Label_day_brightness_count).right(), rect(*s.Slider_day_brightness).right());
+    EXPECT_GE(widgetOf(*s.Slider_day_brightness).width(), 220);
+
+    // With GLAZOLAD_SCREENSHOTS set to a folder, the window is saved there.
+    if (const QByteArray folder = qgetenv("GLAZOLAD_SCREENSHOTS"); !folder.isEmpty()) {
+        const QString path = QDir(QString::fromLocal8Bit(folder))
+                                 .filePath(QStringLiteral("settings_form_offscreen.png"));
+        EXPECT_TRUE(windowOf(s)->grab().save(path)) << path.toStdString();
+    }
 }
 
 } // namespace

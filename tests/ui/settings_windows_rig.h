@@ -1,27 +1,32 @@
 #pragma once
 // Helpers of the settings, correction and city windows' tests: a complete
 // settings file with chosen values, opening the settings window as the main
-// window does, and typing as a user types.
+// window does, and clicking and typing as a user does, on the widgets of the
+// Qt layer.
 
 #include "program_rig.h"
-#include "toolkit/widget_helpers.h" // PrintTo of texts
 
 #include "engine/gamma_ramp.h"
+#include "toolkit/model/buttons.h"
+#include "toolkit/model/text_box.h"
+#include "toolkit/qt/qt_native.h"
 #include "ui/main_form.h"
 #include "ui/settings_form.h"
 
 #include <QApplication>
-#include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
-#include <QRadioButton>
+#include <QSlider>
+#include <QStyleOptionSlider>
 #include <QTest>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
-#include <ostream>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -126,6 +131,29 @@ inline GammaRamp rampOf(int brightness, int contrast) {
         .value;
 }
 
+// The widget that draws a control, and the window of a form, on the Qt
+// layer; the test fails at once where there is none (the window does not
+// exist yet, or the control is a timer).
+inline QWidget& widgetOf(const toolkit::model::Control& control) {
+    QWidget* widget = toolkit::qt::QtNative::widgetOf(control);
+    if (!widget) {
+        ADD_FAILURE() << control.name() << " has no widget";
+        throw std::logic_error(control.name() + " has no widget");
+    }
+    return *widget;
+}
+template <class W> W& widgetAs(const toolkit::model::Control& control) {
+    W* widget = qobject_cast<W*>(&widgetOf(control));
+    if (!widget) {
+        ADD_FAILURE() << control.name() << " is drawn by another kind of widget";
+        throw std::logic_error(control.name() + " is drawn by another kind of widget");
+    }
+    return *widget;
+}
+inline QWidget* windowOf(const toolkit::model::Form& form) {
+    return toolkit::qt::QtNative::windowOf(form);
+}
+
 // The program started from `file`, its main window enabled and active.
 inline ui::MainForm& startWith(ProgramRig& rig, const std::string& file) {
     rig.writeIni(file);
@@ -139,47 +167,86 @@ inline ui::MainForm& startWith(ProgramRig& rig, const std::string& file) {
 inline ui::SettingsForm& openSettings(ProgramRig& rig) {
     rig.program->Main_form->Command_settings_Click();
     ui::SettingsForm& settings = rig.program->Settings_form.get();
-    settings.activateWindow();
+    settings.activate();
     QCoreApplication::processEvents();
-    EXPECT_EQ(QApplication::activeWindow(), &settings);
+    EXPECT_EQ(QApplication::activeWindow(), windowOf(settings));
     return settings;
 }
 
 // Replaces a field's text by typing `text` key by key, as a user who first
 // selects all of it.
-inline void typeInto(QLineEdit& field, const QString& text) {
-    field.setFocus();
-    field.selectAll();
-    QTest::keyClicks(&field, text);
+inline void typeInto(QLineEdit& line, const std::string& text) {
+    line.setFocus();
+    line.selectAll();
+    QTest::keyClicks(&line, QString::fromStdString(text));
+}
+inline void typeInto(toolkit::model::TextBox& field, const std::string& text) {
+    typeInto(widgetAs<QLineEdit>(field), text);
+}
+inline void typeInto(toolkit::model::ComboBox& combo, const std::string& text) {
+    typeInto(*widgetAs<QComboBox>(combo).lineEdit(), text);
 }
 
 // Clicks a control with the mouse: an option or a check box on its
 // indicator (its caption may end before the middle of a wide one), anything
 // else in its centre.
-inline void click(QWidget& widget) {
+inline void click(toolkit::model::Control& control) {
+    QWidget& widget = widgetOf(control);
     QPoint at = widget.rect().center();
-    if (qobject_cast<QRadioButton*>(&widget) || qobject_cast<QCheckBox*>(&widget)) {
+    if (control.kind() == toolkit::model::ControlKind::OptionButton ||
+        control.kind() == toolkit::model::ControlKind::CheckBox) {
         at.setX(std::min(8, widget.width() - 1));
     }
     QTest::mouseClick(&widget, Qt::LeftButton, {}, at);
+}
+
+// Presses a key on a control, which gets the keyboard focus first.
+inline void press(toolkit::model::Control& control, Qt::Key key) {
+    QWidget& widget = widgetOf(control);
+    widget.setFocus();
+    QTest::keyClick(&widget, key);
+}
+
+// Where a slider's handle is drawn, in the slider's coordinates.
+inline QRect sliderHandle(const toolkit::model::Slider& control) {
+    const auto& slider = widgetAs<QSlider>(control);
+    QStyleOptionSlider opt;
+    opt.initFrom(&slider);
+    opt.orientation = slider.orientation();
+    opt.minimum = slider.minimum();
+    opt.maximum = slider.maximum();
+    opt.sliderPosition = slider.sliderPosition();
+    opt.sliderValue = slider.value();
+    opt.singleStep = slider.singleStep();
+    opt.pageStep = slider.pageStep();
+    opt.subControls = QStyle::SC_All;
+    return slider.style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle,
+                                          &slider);
+}
+
+// Closes a window as its close box does.
+inline void closeBox(toolkit::model::Form& form) {
+    if (QWidget* window = windowOf(form)) {
+        window->close();
+    }
 }
 
 // The eight period sliders' positions and labels: brightness then contrast,
 // morning, day, evening, night.
 struct PeriodReading {
     std::vector<int> sliders;
-    std::vector<QString> labels;
+    std::vector<std::string> labels;
 };
 
 inline PeriodReading readPeriods(const ui::SettingsForm& s) {
     PeriodReading r;
-    for (const toolkit::Slider* slider :
+    for (const toolkit::model::Slider* slider :
          {s.Slider_morning_brightness, s.Slider_day_brightness, s.Slider_evening_brightness,
           s.Slider_night_brightness, s.Slider_morning_contrast, s.Slider_day_contrast,
           s.Slider_evening_contrast, s.Slider_night_contrast}) {
         r.sliders.push_back(slider->value());
     }
-    for (const toolkit::Label* label :
+    for (const toolkit::model::Label* label :
          {s.Label_morning_brightness_count, s.Label_day_brightness_count,
           s.Label_evening_brightness_count, s.Label_night_brightness_count,
           s.Label_morning_contrast_count, s.Label_day_contrast_count,
@@ -189,17 +256,21 @@ inline PeriodReading readPeriods(const ui::SettingsForm& s) {
     return r;
 }
 
-inline std::vector<QString> asLabels(const std::vector<int>& values) {
-    std::vector<QString> labels;
+inline std::vector<std::string> asLabels(const std::vector<int>& values) {
+    std::vector<std::string> labels;
     for (int v : values) {
-        labels.push_back(QString::number(v));
+        labels.push_back(std::to_string(v));
     }
     return labels;
 }
 
-// Runs the deletions that deleteLater() left for the event loop.
+// Runs what the event loop has waiting: posted calls (a window unloaded from
+// one of its handlers is destroyed from there) and deletions.
 inline void runDeferredDeletes() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (int round = 0; round < 3; ++round) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 } // namespace glazolad::testing

@@ -29,10 +29,6 @@ class QPrinter;
 
 namespace glazolad {
 
-// The runtime's error number and description of a printer failure.
-inline constexpr ErrorNumber kPrinterError = static_cast<ErrorNumber>(482);
-inline constexpr const char* kPrinterErrorDescription = "Ошибка принтера";
-
 // Prints lines (UTF-8) on printer, which has been set up and is not printing
 // yet, as one document in font, within the printer's printable area. Each
 // element starts a new line; an empty element gives an empty line one line

@@ -9,6 +9,7 @@
 #include "toolkit/model/text_box.h"
 #include "toolkit/model/timer.h"
 #include "toolkit/model/toolkit.h"
+#include "toolkit/win32/resource_ids.h"
 
 #include <winsock2.h>
 
@@ -124,7 +125,10 @@ void registerClass(HINSTANCE instance, const wchar_t* name, WNDPROC proc, UINT s
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     wc.hbrBackground = background;
     wc.lpszClassName = name;
-    wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
+    wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_PROGRAM));
+    wc.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_PROGRAM), IMAGE_ICON,
+                                               GetSystemMetrics(SM_CXSMICON),
+                                               GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
     RegisterClassExW(&wc);
 }
 
@@ -157,6 +161,7 @@ struct Win32Native::ControlWindow {
     Control* control = nullptr;
     HWND hwnd = nullptr;
     HWND edit = nullptr;     // a combo box's edit field
+    HWND name = nullptr;     // the hidden label that holds its accessible name
     int id = 0;
     int comboBorder = 0;  // a combo box's field height beyond its text's
     int comboItemGap = 0; // a combo box's field height beyond its item height
@@ -276,6 +281,14 @@ void Win32Native::dispatch(MSG& msg) {
         const HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
+        const bool waited = std::any_of(m_paintWaiters.begin(), m_paintWaiters.end(),
+                                        [root](const auto& w) { return w.first == root; });
+        if (root && waited) {
+            // The rest of the window too: its controls' paints would come
+            // after the posted work (the queue gives posted messages before
+            // paints), and the work is to follow a whole first paint.
+            RedrawWindow(root, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        }
         runPaintWaiters(root, true);
         return;
     }
@@ -519,6 +532,11 @@ void Win32Native::destroyWindow(Form& form) {
     }
     fw->form = nullptr;
     form.setNativeData(nullptr);
+    // Its work waiting for a paint goes with it (the model runs none for a
+    // window that is gone).
+    m_paintWaiters.erase(std::remove_if(m_paintWaiters.begin(), m_paintWaiters.end(),
+                                        [hwnd](const auto& w) { return w.first == hwnd; }),
+                         m_paintWaiters.end());
     DestroyWindow(hwnd);
     m_forms.erase(hwnd);
     --m_applying;
@@ -566,6 +584,10 @@ void Win32Native::updateWindow(Form& form, WindowProperty property) {
         SetWindowTextW(fw->hwnd, wide(form.caption()).c_str());
         break;
     case WindowProperty::Visible:
+        if (form.visible()) {
+            // Every label in place for a screen reader, before it can look.
+            applyNames(form);
+        }
         ShowWindow(fw->hwnd, form.visible() ? SW_SHOW : SW_HIDE);
         break;
     case WindowProperty::Enabled:
@@ -1034,6 +1056,7 @@ void Win32Native::update(Control& control, Property property) {
         break;
     case Property::Appearance:
         applyAppearance(*cw);
+        applyName(*cw);
         break;
     }
     --m_applying;
@@ -1570,21 +1593,110 @@ void Win32Native::runPaintWaiters(HWND hwnd, bool posted) {
 }
 
 void Win32Native::applyTabOrder(const Form& form) {
-    // The dialog manager's Tab follows the z-order of each parent's children:
-    // each control goes right after the one before it under the same parent.
-    std::map<HWND, HWND> lastUnder; // parent -> the control placed last under it
+    // The dialog manager's Tab follows the z-order of each parent's children
+    // and enters a panel (WS_EX_CONTROLPARENT) where the panel stands among
+    // its siblings: each control, and each panel on the way to it, goes
+    // right after the one placed before it under the same parent.
+    std::map<HWND, HWND> lastUnder; // parent -> the window placed last under it
+    std::set<HWND> placed;
     for (Control* c : form.tabChain()) {
-        const HWND hwnd = handleOf(*c);
-        if (!hwnd) {
-            continue;
+        std::vector<const Control*> path; // the control and its frames, outermost last
+        for (const Control* at = c; at; at = at->container()) {
+            path.push_back(at);
         }
-        const HWND parent = GetParent(hwnd);
-        const auto it = lastUnder.find(parent);
-        if (it != lastUnder.end()) {
-            SetWindowPos(hwnd, it->second, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        for (auto it = path.rbegin(); it != path.rend(); ++it) {
+            const HWND hwnd = handleOf(**it);
+            if (!hwnd || !placed.insert(hwnd).second) {
+                continue;
+            }
+            const HWND parent = GetParent(hwnd);
+            if (const auto last = lastUnder.find(parent); last != lastUnder.end()) {
+                SetWindowPos(hwnd, last->second, 0, 0, 0, 0,
+                             SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            }
+            lastUnder[parent] = hwnd;
         }
-        lastUnder[parent] = hwnd;
     }
+    // The labels go back before the controls they name.
+    applyNames(form);
+}
+
+namespace {
+
+// Puts hwnd right before `before` among their parent's children.
+void placeJustBefore(HWND hwnd, HWND before) {
+    const HWND previous = GetWindow(before, GW_HWNDPREV);
+    if (previous == hwnd) {
+        return;
+    }
+    SetWindowPos(hwnd, previous ? previous : HWND_TOP, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+} // namespace
+
+void Win32Native::applyName(ControlWindow& cw) {
+    // A screen reader names an edit, a combo box, a list or a trackbar by
+    // the static text just before it among its siblings (the z-order, which
+    // is also the tab order); buttons, check boxes and options by their own
+    // caption. The accessible name goes into a hidden static of its own
+    // there (the label's caption without its colon, or a name of its own),
+    // and the label that gives it just before that, next to its control in
+    // the order a screen reader walks the window.
+    const Control& c = *cw.control;
+    const bool namedByLabel = c.kind() == ControlKind::TextBox ||
+                              c.kind() == ControlKind::ComboBox ||
+                              c.kind() == ControlKind::ListBox || c.kind() == ControlKind::Slider;
+    if (!namedByLabel || !cw.hwnd) {
+        return;
+    }
+    const std::string& name = c.accessibleName();
+    if (name.empty()) {
+        if (cw.name) {
+            DestroyWindow(cw.name);
+            cw.name = nullptr;
+        }
+        return;
+    }
+    const HWND parent = GetParent(cw.hwnd);
+    if (cw.name && GetParent(cw.name) != parent) {
+        DestroyWindow(cw.name);
+        cw.name = nullptr;
+    }
+    if (!cw.name) {
+        cw.name =
+            CreateWindowExW(0, WC_STATICW, L"", WS_CHILD | SS_NOPREFIX, 0, 0, 0, 0, parent,
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(-1)), m_instance, nullptr);
+    }
+    if (!cw.name) {
+        return;
+    }
+    const std::wstring text = wide(name);
+    if (windowText(cw.name) != text) {
+        SetWindowTextW(cw.name, text.c_str());
+    }
+    placeJustBefore(cw.name, cw.hwnd);
+    if (const model::Label* label = c.labelledBy()) {
+        if (const HWND labelWindow = handleOf(*label);
+            labelWindow && GetParent(labelWindow) == parent) {
+            placeJustBefore(labelWindow, cw.name);
+        }
+    }
+}
+
+void Win32Native::applyNames(const Form& form) {
+    for (Control* c : form.allControls()) {
+        if (auto* cw = static_cast<ControlWindow*>(c->nativeData())) {
+            ++m_applying;
+            applyName(*cw);
+            --m_applying;
+        }
+    }
+}
+
+HWND Win32Native::nameLabelOf(const Control& control) const {
+    const auto* cw = static_cast<const ControlWindow*>(control.nativeData());
+    return cw ? cw->name : nullptr;
 }
 
 void Win32Native::post(std::function<void()> call) {
@@ -1601,6 +1713,26 @@ LRESULT CALLBACK Win32Native::serviceProc(HWND hwnd, UINT message, WPARAM wParam
 }
 
 LRESULT Win32Native::onServiceMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (hwnd == m_owner) {
+        // The hidden owner is the program's one top-level window that always
+        // exists (message-only windows hear nothing of the session).
+        switch (message) {
+        case WM_QUERYENDSESSION:
+            // Never refused: the unload step follows in WM_ENDSESSION, once
+            // every program has agreed and the end is certain.
+            return TRUE;
+        case WM_ENDSESSION:
+            if (wParam && !m_sessionEnded) {
+                m_sessionEnded = true;
+                if (onSessionEnd) {
+                    onSessionEnd();
+                }
+            }
+            return 0;
+        default:
+            break;
+        }
+    }
     if (hwnd == m_service) {
         switch (message) {
         case WM_TIMER:

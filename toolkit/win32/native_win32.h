@@ -69,8 +69,19 @@ public:
     // The native window of a window or control, nullptr when it has none.
     HWND windowOf(const model::Form& form) const;
     HWND handleOf(const model::Control& control) const;
+    // The hidden static that holds the control's accessible name, just
+    // before it among its siblings (edits, combo boxes, lists, trackbars
+    // with a name), or nullptr.
+    HWND nameLabelOf(const model::Control& control) const;
     // The id a watch was refused for (its descriptor is no socket), or 0.
     int watchFailed() const { return m_watchFailed; }
+
+    // The Windows session is ending (the user logs off, the system shuts
+    // down or restarts): called once, from WM_ENDSESSION, when the end is
+    // certain (no program refused it). The process may be ended as soon as
+    // it returns: what must be done (the program's unload step) is done
+    // inside it. Not called when the end is cancelled.
+    std::function<void()> onSessionEnd;
 
     // ---- model::Native ----
     void createWindow(model::Form& form) override;
@@ -101,7 +112,8 @@ public:
     void watchDescriptor(int id, int fd) override;
     void unwatchDescriptor(int id) override;
     void post(std::function<void()> call) override;
-    // Posted after the window's first WM_PAINT, or run before an input
+    // Posted after the window's first WM_PAINT (and its controls' paints
+    // that were due with it), or run before an input
     // message, a timer's tick or a socket's notification that the message
     // loop takes first.
     void whenPainted(model::Form& form, std::function<void()> call) override;
@@ -153,6 +165,8 @@ private:
     HWND ownerOf(const model::Form& form) const;
     void focusQuietly(HWND hwnd);
     void applyTabOrder(const model::Form& form);
+    void applyName(ControlWindow& cw);
+    void applyNames(const model::Form& form);
     // The calls waiting for a paint: those of hwnd (nullptr: all of them).
     void runPaintWaiters(HWND hwnd, bool posted);
 
@@ -175,6 +189,7 @@ private:
     int m_applying = 0; // inside the layer's own drawing: notifications are echoes
     bool m_quit = false;
     int m_quitCode = 0;
+    bool m_sessionEnded = false;
 };
 
 } // namespace glazolad::toolkit::win32

@@ -1,0 +1,82 @@
+#pragma once
+// Printer_Functions on Windows: the system's printer dialog (PrintDlgW),
+// then GDI on the printer chosen there. The dialog hands the choice to this
+// job alone, as a device context: the system's default printer is never
+// changed, so there is nothing to give back after the job.
+//
+// The printing is split in two so that it can be driven without a dialog:
+// printLines() lays out and prints on a printer's device context, and
+// Win32PrinterFunctions::Print_To_Paper asks the user for the printer
+// first. The page logic itself is print_layout.h's.
+//
+// Statements of Print_To_Paper, as its failures number them ("строка L"):
+//   1 the printer dialog (it could not be shown, or found no printer)
+//   2 starting the document on the chosen printer
+//   3 printing the lines (a page begun or ended)
+//   4 ending the document, which hands the job to the printer
+
+#include "core/failure.h"
+#include "core/message_service.h"
+#include "core/printer_functions.h"
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace glazolad::toolkit::win32 {
+
+// The printout's font at dpi dots per inch: 12-point Times New Roman, or the
+// system's serif font standing in for it, as the help window shows its text.
+HFONT createPrintFont(int dpi);
+
+// Prints lines (UTF-8) on dc, a printer's device context that is not
+// printing yet, as one document named "Глазолад", within the program's
+// margins and the printer's printable area, laid out by layOutPages(). A
+// tab stands for four blanks. output, when given, is the file the printer's
+// output goes to instead of its port. On failure the job is abandoned (what
+// was printed is not sent) and the failure names Print_To_Paper with the
+// statement numbers above.
+std::optional<Failure> printLines(HDC dc, const std::vector<std::string>& lines,
+                                  const std::wstring& output = {});
+
+// What the user chose in the printer dialog: a printer's device context
+// (the caller deletes it), or none, with the dialog's error (0: the user
+// cancelled).
+struct PrinterChoice {
+    HDC dc = nullptr;
+    DWORD error = 0;
+};
+
+// Shows the system's printer dialog over the thread's active window, modal
+// to all of the thread's windows. The whole text is printed: no page
+// ranges, no selection, no printing to a file.
+PrinterChoice choosePrinterInDialog();
+
+class Win32PrinterFunctions final : public PrinterFunctions {
+public:
+    using ChoosePrinter = std::function<PrinterChoice()>;
+
+    explicit Win32PrinterFunctions(MessageService& messages,
+                                   ChoosePrinter choose = choosePrinterInDialog)
+        : m_messages(messages), m_choose(std::move(choose)) {}
+
+    // Lets the user choose, then printLines(). A cancel prints and shows
+    // nothing; a failure is reported through the message service.
+    void Print_To_Paper(const std::vector<std::string>& lines) override;
+
+private:
+    MessageService& m_messages;
+    ChoosePrinter m_choose;
+};
+
+} // namespace glazolad::toolkit::win32
