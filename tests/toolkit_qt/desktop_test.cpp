@@ -18,8 +18,8 @@
 namespace glazolad::toolkit::qt {
 namespace {
 
-using model::CommandButton;
 using model::ComboBox;
+using model::CommandButton;
 using model::Form;
 using model::TextBox;
 
@@ -61,7 +61,8 @@ TEST(Desktop, AWindowShownOverItsOpenerIsKeptAboveItAndADisabledOneTakesNoActiva
     over.form.showOver(*w.form);
     settle();
     ASSERT_NE(window(over.form)->windowHandle(), nullptr);
-    EXPECT_EQ(window(over.form)->windowHandle()->transientParent(), window(*w.form)->windowHandle());
+    EXPECT_EQ(window(over.form)->windowHandle()->transientParent(),
+              window(*w.form)->windowHandle());
     EXPECT_FALSE(window(over.form)->testAttribute(Qt::WA_ShowWithoutActivating));
 
     // The opener shown again while disabled comes up behind, without the

@@ -508,8 +508,8 @@ void QtNative::windowExposed(Form& form, QWidget& window) {
     QRect frame = window.frameGeometry();
     // The inside may have been put where the frame was to stand.
     frame.moveTopLeft(QPoint(asked->x, asked->y));
-    const model::Point inside = model::placeInside(
-        {frame.x(), frame.y(), frame.width(), frame.height()}, workArea(form));
+    const model::Point inside =
+        model::placeInside({frame.x(), frame.y(), frame.width(), frame.height()}, workArea(form));
     if (QPoint(inside.x, inside.y) != window.frameGeometry().topLeft()) {
         // Reported back as the window manager's move.
         window.move(inside.x, inside.y);
@@ -552,8 +552,7 @@ model::Rect QtNative::workArea(const Form& form) {
             areas.push_back({r.x(), r.y(), r.width(), r.height()});
         }
         const model::Chrome frame = windowFrame(form);
-        const model::Rect outer{at->x, at->y,
-                                frame.left + form.clientSize().width + frame.right,
+        const model::Rect outer{at->x, at->y, frame.left + form.clientSize().width + frame.right,
                                 frame.top + form.clientSize().height + frame.bottom};
         if (const auto area = model::workAreaOf(outer, areas, primary)) {
             return *area;
