@@ -256,8 +256,8 @@ SettingsForm::SettingsForm(Program& program)
 }
 
 bool SettingsForm::monitorGiven() const {
-    return !equalsIgnoringCase(Combo_monitor_brightness_candel->text(), kBrightnessPlaceholder) &&
-           !equalsIgnoringCase(Combo_monitor_contrast_candel->text(), kContrastPlaceholder);
+    return !isBrightnessPlaceholder(Combo_monitor_brightness_candel->text()) &&
+           !isContrastPlaceholder(Combo_monitor_contrast_candel->text());
 }
 
 void SettingsForm::setKeyboardAccess() {
@@ -319,10 +319,10 @@ void SettingsForm::setDesignValues() {
     Option_monitor_lcd->setCaption("ЖК");
     Option_monitor_crt->setCaption("ЭЛТ");
     Label_monitor_brightness->setCaption("Яркость:");
-    Combo_monitor_brightness_candel->setText(kBrightnessPlaceholder);
+    Combo_monitor_brightness_candel->setText(std::string(kBrightnessPlaceholder));
     Command_brightness->setCaption("Неизвестно");
     Label_monitor_contrast->setCaption("Статистическая контрастность:");
-    Combo_monitor_contrast_candel->setText(kContrastPlaceholder);
+    Combo_monitor_contrast_candel->setText(std::string(kContrastPlaceholder));
     Command_contrast->setCaption("Неизвестно");
     Check_monitor_up->setCaption("Повышать контрастность каждые 3 месяца на:");
     Text_persent->setText("1");
@@ -444,11 +444,11 @@ void SettingsForm::buildLayout() {
         {Option_monitor_crt, 1, 1},
         {Label_monitor_brightness, 2, 0},
         Entry(Combo_monitor_brightness_candel, 2, 1, 1, 1, Align::Fill)
-            .withSample(kContrastPlaceholder),
+            .withSample(std::string(kContrastPlaceholder)),
         {Command_brightness, 2, 2, 1, 2, Align::Fill},
         {Label_monitor_contrast, 3, 0},
         Entry(Combo_monitor_contrast_candel, 3, 1, 1, 1, Align::Fill)
-            .withSample(kContrastPlaceholder),
+            .withSample(std::string(kContrastPlaceholder)),
         {Command_contrast, 3, 2, 1, 2, Align::Fill},
         {Check_monitor_up, 4, 0, 1, 2},
         Entry(Text_persent, 4, 2).withSample("100"),
@@ -706,9 +706,9 @@ void SettingsForm::monitorTypeChosen(MonitorType type) {
     // empty then anyway.
     if (visible()) {
         Combo_monitor_brightness_candel->clear();
-        Combo_monitor_brightness_candel->setText(kBrightnessPlaceholder);
+        Combo_monitor_brightness_candel->setText(std::string(kBrightnessPlaceholder));
         Combo_monitor_contrast_candel->clear();
-        Combo_monitor_contrast_candel->setText(kContrastPlaceholder);
+        Combo_monitor_contrast_candel->setText(std::string(kContrastPlaceholder));
     }
     fillCombo(Combo_monitor_brightness_candel, brightnessItems(type));
     fillCombo(Combo_monitor_contrast_candel, contrastItems(type));
@@ -725,7 +725,7 @@ void SettingsForm::Option_monitor_lcd_Click() {
 void SettingsForm::monitorValue(ComboBox& combo) {
     if (!isMonitorValue(combo.text())) {
         const bool brightness = &combo == Combo_monitor_brightness_candel;
-        combo.setText(brightness ? kBrightnessPlaceholder : kContrastPlaceholder);
+        combo.setText(std::string(brightness ? kBrightnessPlaceholder : kContrastPlaceholder));
         return;
     }
     if (visible()) {

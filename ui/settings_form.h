@@ -21,6 +21,7 @@
 #include "toolkit/model/timer.h"
 
 #include <string>
+#include <string_view>
 
 namespace glazolad::ui {
 
@@ -30,9 +31,10 @@ class SettingsForm : public toolkit::model::Form {
 public:
     explicit SettingsForm(Program& program);
 
-    // What the two monitor fields show while the user has given no value.
-    static constexpr const char* kBrightnessPlaceholder = "Яркость";
-    static constexpr const char* kContrastPlaceholder = "Контрастность";
+    // What the two monitor fields show while the user has given no value
+    // (the monitor rules' placeholders).
+    static constexpr std::string_view kBrightnessPlaceholder = ::glazolad::kBrightnessPlaceholder;
+    static constexpr std::string_view kContrastPlaceholder = ::glazolad::kContrastPlaceholder;
     // Whether both monitor fields hold something other than their
     // placeholder (compared with the program's one case fold).
     bool monitorGiven() const;

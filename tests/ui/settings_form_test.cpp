@@ -472,8 +472,8 @@ TEST(SettingsFormMonitor, MonitorIsGivenWhenNeitherBoxHoldsItsPlaceholderInAnyCa
     ProgramRig rig;
     startWith(rig, settingsFile({{"Settings_form_Option_monitor_lcd", "True"}}));
     SettingsForm& s = rig.program->Settings_form.get();
-    EXPECT_STREQ(SettingsForm::kBrightnessPlaceholder, "Яркость");
-    EXPECT_STREQ(SettingsForm::kContrastPlaceholder, "Контрастность");
+    EXPECT_EQ(SettingsForm::kBrightnessPlaceholder, "Яркость");
+    EXPECT_EQ(SettingsForm::kContrastPlaceholder, "Контрастность");
     struct Case {
         const char* brightness;
         const char* contrast;
@@ -1050,8 +1050,9 @@ TEST(SettingsFormLayout, TheWidgetsHoldTheirWholeTexts) {
             EXPECT_GE(w->width(), w->sizeHint().width()) << c->name();
             EXPECT_GE(w->height(), w->minimumSizeHint().height()) << c->name();
         } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
-            EXPECT_GE(combo->lineEdit()->width(),
-                      fm.horizontalAdvance(QString::fromUtf8(SettingsForm::kContrastPlaceholder)))
+            EXPECT_GE(combo->lineEdit()->width(), fm.horizontalAdvance(QString::fromUtf8(
+                                                      SettingsForm::kContrastPlaceholder.data(),
+                                                      SettingsForm::kContrastPlaceholder.size())))
                 << c->name();
         }
         // Inside its parent.
