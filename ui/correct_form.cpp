@@ -247,7 +247,9 @@ CorrectForm::CorrectForm(Program& program)
                            Label_brightness_artificial_light, Label_brightness_intensity,
                            Label_contrast_natural_light, Label_contrast_artificial_light,
                            Label_contrast_intensity}) {
-        heading->setFont(Font{.bold = true});
+        Font bold = heading->font();
+        bold.bold = true;
+        heading->setFont(bold);
     }
     Command_defaults->setCaption("По умолчанию");
 
