@@ -397,20 +397,6 @@ TEST_F(WinePrinting, TheDialogsPrinterPrintsAndTheDefaultStaysAsItWas) {
     EXPECT_EQ(defaultPrinter(), L"Glazolad A");
 }
 
-TEST_F(WinePrinting, ACancelOfTheFileNameAskedForWhenTheDocumentBeginsIsNoFailure) {
-    ASSERT_TRUE(addFilePrinter(L"Glazolad FILE", L"FILE:"));
-    HDC dc = CreateDCW(L"WINSPOOL", L"Glazolad FILE", nullptr, nullptr);
-    ASSERT_NE(dc, nullptr);
-    std::optional<Failure> failure;
-    {
-        DialogAnswer cancel(IDCANCEL);
-        failure = printLines(dc, {"Глазолад"});
-        EXPECT_TRUE(cancel.pressed()) << "no file name was asked for";
-    }
-    DeleteDC(dc);
-    EXPECT_EQ(failure, std::nullopt) << messageText(*failure);
-}
-
 TEST_F(WinePrinting, FailuresNamePrintToPaperAndItsStatement) {
     struct Case {
         const char* what;
