@@ -5,7 +5,10 @@
 #  2. the cores' and the services' tests under Wine (ctest, Wine as CMake's
 #     crossing emulator), in one fresh Wine prefix with one wineserver -p;
 #  3. glazolad-probe.exe against the Linux probe, line by line;
-#  4. the Wine bench on an X server of its own (Xorg with the dummy video
+#  4. the portable zip and the per-user installer (scripts/package_windows.sh):
+#     unpacked, installed, started and uninstalled under Wine
+#     (tests/win32/packages_test.sh);
+#  5. the Wine bench on an X server of its own (Xorg with the dummy video
 #     driver, tests/win32/xorg-dummy.conf), the ramps read back through
 #     XFree86-VidMode, which is how Wine loads them.
 # Called by scripts/test.sh after the Linux build: scripts/test_windows.sh LINUX_BUILD
@@ -32,6 +35,17 @@ toolchain=()
 cmake -S . -B "$windows" "${toolchain[@]}" -DGLAZOLAD_WERROR=ON -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$windows" -j"$jobs"
 echo "   собрано за $(( $(date +%s) - start )) с"
+
+echo "== Значок и версия в файлах для Windows"
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$windows/CMakeCache.txt")
+programs=(glazolad-cli glazolad-guardian)
+if grep -q '^GLAZOLAD_WINDOWS_PROGRAM:INTERNAL=ON$' "$windows/CMakeCache.txt"; then
+  programs=(glazolad "${programs[@]}")
+fi
+for program in "${programs[@]}"; do
+  python3 tests/win32/check_resources.py "$windows/$program.exe" "$version" \
+    $([ "$program" = glazolad ] && echo --windowed)
+done
 
 wine=
 for w in /usr/lib/wine/wine64 "$(command -v wine64 || true)"; do
@@ -122,6 +136,9 @@ if ! diff -q "$work/linux.answers" "$work/windows.answers" >/dev/null; then
   exit 1
 fi
 echo "   $(wc -l <"$work/requests") запросов, ответы совпадают строка в строку"
+
+. tests/win32/packages_test.sh
+run_package_tests "$windows" "$work" "$([ "$bench" = yes ] && echo yes || echo "стенд Wine: $bench")"
 
 if [ "$bench" != yes ]; then
   skip "стенд Wine: $bench"

@@ -49,6 +49,9 @@ if(MINGW)
   target_link_options(glazolad-guardian PRIVATE -mwindows)
 endif()
 
+# The icon and the version resource of each program, glazolad.exe, the packages.
+include(packaging/windows/windows.cmake)
+
 if(GLAZOLAD_TESTS)
   enable_testing()
   # GoogleTest from its sources, built for Windows (Debian's libgtest-dev
