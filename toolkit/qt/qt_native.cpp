@@ -335,18 +335,16 @@ void QtNative::createWindow(Form& form) {
     if (form.opener()) {
         updateWindow(form, WindowProperty::Opener);
     }
-    window->winId();
-    if (QWindow* handle = window->windowHandle()) {
-        // A screen of another resolution: fonts and layout again.
-        QObject::connect(handle, &QWindow::screenChanged, window, [this, window] {
-            if (Form* f = window->form()) {
-                report([&] {
-                    applyFonts(*f);
-                    f->userScaleChanged();
-                });
-            }
-        });
-    }
+    // The native window itself is made when it is first needed (shown, or
+    // kept above another): a hidden window costs no window of the display.
+}
+
+void QtNative::screenChanged(Form& form) {
+    // A screen of another resolution: fonts and layout again.
+    report([&] {
+        applyFonts(form);
+        form.userScaleChanged();
+    });
 }
 
 void QtNative::applyStyle(Form& form, QWidget& window) {
