@@ -630,7 +630,14 @@ void QtNative::makeWidget(Control& control) {
     if (const auto at = control.form().placed(control)) {
         w->setGeometry(at->x, at->y, at->width, at->height);
     }
-    w->setVisible(control.visible());
+    if (!control.visible()) {
+        w->hide();
+    } else if (parent->isVisible()) {
+        w->show();
+    }
+    // Otherwise it shows with its container: shown now, before the layout
+    // has placed it, Qt would size it to its own hint first and lay out its
+    // text for nothing.
 }
 
 void QtNative::applyAll(Control& control) {
