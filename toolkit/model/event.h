@@ -4,8 +4,9 @@
 // (they run from the next raise on) and may raise the event again; the
 // callbacks live as long as the event.
 
-#include <deque>
+#include <cstddef>
 #include <functional>
+#include <list>
 #include <utility>
 
 namespace glazolad::toolkit::model {
@@ -22,16 +23,17 @@ public:
     bool connected() const { return !m_callbacks.empty(); }
 
     void raise(Args... args) const {
-        // A deque keeps its elements where they are when it grows, so a
+        // A list keeps its elements where they are when it grows, so a
         // callback that connects another is not moved while it runs.
-        const std::size_t count = m_callbacks.size();
-        for (std::size_t i = 0; i < count; ++i) {
-            m_callbacks[i](args...);
+        auto callback = m_callbacks.begin();
+        for (std::size_t count = m_callbacks.size(); count > 0; --count, ++callback) {
+            (*callback)(args...);
         }
     }
 
 private:
-    std::deque<Callback> m_callbacks;
+    // A list: an event nobody connects to (most of them) holds no memory.
+    std::list<Callback> m_callbacks;
 };
 
 } // namespace glazolad::toolkit::model
