@@ -687,6 +687,7 @@ void QtNative::update(Control& control, Property property) {
         w->setFont(realisedFont(control.font(), formScale(control.form())));
         QPalette palette = w->palette();
         const QPalette standard = QApplication::palette(w);
+        bool recoloured = false;
         for (QPalette::ColorRole role :
              {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) {
             QColor color = standard.color(QPalette::Active, role);
@@ -698,11 +699,23 @@ void QtNative::update(Control& control, Property property) {
                 color = standard.color(QPalette::Active, QPalette::Link);
             }
             // The disabled group keeps the style's grey.
-            palette.setColor(QPalette::Active, role, color);
-            palette.setColor(QPalette::Inactive, role, color);
+            for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+                if (palette.color(group, role) != color) {
+                    palette.setColor(group, role, color);
+                    recoloured = true;
+                }
+            }
         }
-        w->setPalette(palette);
-        w->setAccessibleName(qs(control.accessibleName()));
+        // A widget in the colours it has already keeps the palette it shares
+        // with the others: a palette of its own for each would cost memory.
+        if (recoloured) {
+            w->setPalette(palette);
+        }
+        // Setting a name makes the widget's accessible object: only a new
+        // name is set.
+        if (const QString name = qs(control.accessibleName()); w->accessibleName() != name) {
+            w->setAccessibleName(name);
+        }
         if (control.labelledBy()) {
             applyBuddy(*control.labelledBy());
         }
