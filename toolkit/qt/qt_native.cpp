@@ -326,6 +326,9 @@ model::Chrome QtNative::screenChrome(const Control& control) {
 void QtNative::createWindow(Form& form) {
     auto* window = new Window(*this, form);
     form.setNativeData(window);
+    // The window's font is the model's default one: the controls in it
+    // inherit that and need no font of their own.
+    window->setFont(realisedFont(model::Font{}, formScale(form)));
     window->setWindowTitle(qs(form.caption()));
     applyStyle(form, *window);
     window->setEnabled(form.enabled());
@@ -648,6 +651,9 @@ void QtNative::applyAll(Control& control) {
 }
 
 void QtNative::applyFonts(Form& form) {
+    if (QWidget* window = windowOf(form)) {
+        window->setFont(realisedFont(model::Font{}, formScale(form)));
+    }
     for (Control* c : form.allControls()) {
         update(*c, Property::Appearance);
     }
@@ -684,7 +690,11 @@ void QtNative::update(Control& control, Property property) {
         w->setVisible(control.visible());
         return;
     case Property::Appearance: {
-        w->setFont(realisedFont(control.font(), formScale(control.form())));
+        // Most controls draw in the font they inherit from the window.
+        if (const QFont font = realisedFont(control.font(), formScale(control.form()));
+            w->font() != font) {
+            w->setFont(font);
+        }
         QPalette palette = w->palette();
         const QPalette standard = QApplication::palette(w);
         bool recoloured = false;
