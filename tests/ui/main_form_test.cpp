@@ -3,8 +3,11 @@
 
 #include "program_rig.h"
 
+#include "toolkit_model/main_window_table.h" // checkGeometry
+
 #include "engine/gamma_ramp.h"
 #include "store/ini_file.h"
+#include "toolkit/layout/layout.h"
 #include "toolkit/qt/qt_native.h"
 #include "ui/help_form.h"
 #include "ui/settings_form.h"
@@ -23,6 +26,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -696,6 +700,38 @@ TEST(MainFormTray, ExitFromTheMenuEndsTheProgramFromInsideTheIconsNotification) 
     EXPECT_FALSE(rig.tray.added());
     EXPECT_EQ(rig.display.loaded.back(), neutralRamp());
     ProgramRig::settle();
+}
+
+TEST(MainFormLayout, EveryCaptionFitsNothingOverlapsAndTheOrderIsKeptAtEveryScale) {
+    ProgramRig rig;
+    rig.seedIni(kAutomaticEnabled + kCompleteRoom);
+    ui::MainForm& main = rig.start();
+    // The scheduler's longest captions are in: "Утро (8:58:00)".
+    ASSERT_NE(main.Command_morning->caption(), "Утро");
+    const toolkit::layout::Table& table = main.layoutTable();
+    EXPECT_TRUE(toolkit::layout::problems(table).empty());
+    for (const double scale : {1.0, 1.5, 2.0}) {
+        SCOPED_TRACE(scale);
+        const auto geometry = toolkit::layout::compute(table, *main.native(), scale);
+        toolkit::model::checkGeometry(table, geometry, *main.native(), scale);
+    }
+    // Every control but the timers and the hidden mark is laid out.
+    std::set<const toolkit::model::Control*> placed;
+    for (const auto& e : table) {
+        placed.insert(e.control);
+    }
+    for (const toolkit::model::Control* c : main.allControls()) {
+        if (c->kind() != toolkit::model::ControlKind::Timer && c != main.Check_settings_opened) {
+            EXPECT_TRUE(placed.count(c)) << c->name() << " is not in the table";
+        }
+    }
+    // The widgets stand where the table put them, at the window's own scale.
+    for (const auto& e : table) {
+        const auto at = main.placed(*e.control);
+        ASSERT_TRUE(at) << e.control->name();
+        const QRect shown = QtNative::widgetOf(*e.control)->geometry();
+        EXPECT_EQ(shown, QRect(at->x, at->y, at->width, at->height)) << e.control->name();
+    }
 }
 
 TEST(MainFormAutoload, TickingWritesTheEntryAndARefusalIsReported) {
