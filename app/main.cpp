@@ -235,8 +235,16 @@ int main(int argc, char** argv) {
     glazolad::LocalTimeZoneBias timeZoneBias;
     glazolad::QtPrinterFunctions printer(messages);
 
-    glazolad::ui::Services services{display, speaker,      messages, clock, keyboard,
-                                    autostart, shell, timeZoneBias, printer, tray,
+    glazolad::ui::Services services{display,
+                                    speaker,
+                                    messages,
+                                    clock,
+                                    keyboard,
+                                    autostart,
+                                    shell,
+                                    timeZoneBias,
+                                    printer,
+                                    tray,
                                     glazolad::currentExecutablePath()};
     glazolad::ui::ProgramValues values{glazolad::build::kUrlSite,
                                        glazolad::build::kUrlProgram,

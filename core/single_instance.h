@@ -13,6 +13,10 @@
 //   other   -> "unknown"
 // The program registers the answers; the server does no work of its own and
 // has no thread: the program watches its descriptors on the UI thread.
+//
+// Windows has the same lines, answers and roles over a channel of its own
+// (a named mutex and a window's WM_COPYDATA): platform/win32/
+// single_instance_win32.h. The functions below are the POSIX systems'.
 
 #include <functional>
 #include <map>

@@ -52,10 +52,10 @@ set -euo pipefail
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 cd "$root"
 
-# The windows written once, on the control model, with no Qt in ui/: "yes"
-# once they are ported onto it (the environment may say it beforehand, to
-# try a tree: GLAZOLAD_UI_WITHOUT_QT=yes scripts/check_includes.sh).
-ui_without_qt=${GLAZOLAD_UI_WITHOUT_QT:-no}
+# The windows written once, on the control model, with no Qt in ui/ (the
+# environment may say "no" to try an older tree:
+# GLAZOLAD_UI_WITHOUT_QT=no scripts/check_includes.sh).
+ui_without_qt=${GLAZOLAD_UI_WITHOUT_QT:-yes}
 
 # The folders a folder's files may include, itself among them.
 allowed() {

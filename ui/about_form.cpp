@@ -22,7 +22,11 @@ AboutForm::AboutForm(Program& program) : Form(program.toolkit, "About_form"), m_
     addControls({Label_name, Label_description, Label_help, Label_error, Label_URL_mail});
 
     Label_name->setCaption("Глазолад v.1.1 FINAL.");
-    Label_name->setFont(Font{.points = 9.6, .bold = true});
+    // The system's font, a little larger and bold.
+    Font nameFont = Label_name->font();
+    nameFont.points = 9.6;
+    nameFont.bold = true;
+    Label_name->setFont(nameFont);
     Label_name->setForeColor(Color{255, 128, 0});
     Label_description->setCaption("Программа автоподстройки параметров монитора.");
     Label_help->setCaption("Прочитайте справку перед использованием.");

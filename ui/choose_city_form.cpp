@@ -58,7 +58,7 @@ std::string_view trimmed(std::string_view text) {
 }
 
 // The width, pixels at 96 dots per inch, that shows the widest city of the
-// table whole in list beside its scroll bar. Only the longest items can be
+// table whole in the list beside its scroll bar. Only the longest items can be
 // the widest: measuring those alone spares the shaping of all 754 texts.
 int widthOfEveryCity(toolkit::model::Native& native, const ListBox& list) {
     std::size_t longest = 0;

@@ -185,48 +185,51 @@ CorrectForm::CorrectForm(Program& program)
                  Label_contrast_intensity_lamp,
                  Command_defaults});
 
-    // The defaults are the derivation's own: one table for both.
-    const CorrectionTexts defaults;
+    // Each field's amount in the derivation's table, whose initial values
+    // are the defaults: one table for both.
     m_fields = {
         {Text_brightness_natural_close, Label_brightness_natural_close,
-         defaults.brightness_natural_close},
+         &CorrectionTexts::brightness_natural_close},
         {Text_brightness_natural_far, Label_brightness_natural_far,
-         defaults.brightness_natural_far},
+         &CorrectionTexts::brightness_natural_far},
         {Text_brightness_natural_off, Label_brightness_natural_off,
-         defaults.brightness_natural_off},
+         &CorrectionTexts::brightness_natural_off},
         {Text_brightness_artificial_close, Label_brightness_artificial_close,
-         defaults.brightness_artificial_close},
+         &CorrectionTexts::brightness_artificial_close},
         {Text_brightness_artificial_far, Label_brightness_artificial_far,
-         defaults.brightness_artificial_far},
+         &CorrectionTexts::brightness_artificial_far},
         {Text_brightness_artificial_off, Label_brightness_artificial_off,
-         defaults.brightness_artificial_off},
+         &CorrectionTexts::brightness_artificial_off},
         {Text_brightness_intensity_office, Label_brightness_intensity_office,
-         defaults.brightness_intensity_office},
+         &CorrectionTexts::brightness_intensity_office},
         {Text_brightness_intensity_chandelier, Label_brightness_intensity_chandelier,
-         defaults.brightness_intensity_chandelier},
+         &CorrectionTexts::brightness_intensity_chandelier},
         {Text_brightness_intensity_lamp, Label_brightness_intensity_lamp,
-         defaults.brightness_intensity_lamp},
+         &CorrectionTexts::brightness_intensity_lamp},
         {Text_contrast_natural_close, Label_contrast_natural_close,
-         defaults.contrast_natural_close},
-        {Text_contrast_natural_far, Label_contrast_natural_far, defaults.contrast_natural_far},
-        {Text_contrast_natural_off, Label_contrast_natural_off, defaults.contrast_natural_off},
+         &CorrectionTexts::contrast_natural_close},
+        {Text_contrast_natural_far, Label_contrast_natural_far,
+         &CorrectionTexts::contrast_natural_far},
+        {Text_contrast_natural_off, Label_contrast_natural_off,
+         &CorrectionTexts::contrast_natural_off},
         {Text_contrast_artificial_close, Label_contrast_artificial_close,
-         defaults.contrast_artificial_close},
+         &CorrectionTexts::contrast_artificial_close},
         {Text_contrast_artificial_far, Label_contrast_artificial_far,
-         defaults.contrast_artificial_far},
+         &CorrectionTexts::contrast_artificial_far},
         {Text_contrast_artificial_off, Label_contrast_artificial_off,
-         defaults.contrast_artificial_off},
+         &CorrectionTexts::contrast_artificial_off},
         {Text_contrast_intensity_office, Label_contrast_intensity_office,
-         defaults.contrast_intensity_office},
+         &CorrectionTexts::contrast_intensity_office},
         {Text_contrast_intensity_chandelier, Label_contrast_intensity_chandelier,
-         defaults.contrast_intensity_chandelier},
+         &CorrectionTexts::contrast_intensity_chandelier},
         {Text_contrast_intensity_lamp, Label_contrast_intensity_lamp,
-         defaults.contrast_intensity_lamp},
+         &CorrectionTexts::contrast_intensity_lamp},
     };
 
     // Design values: the defaults, before any handler is connected.
+    const CorrectionTexts defaults;
     for (std::size_t i = 0; i < m_fields.size(); ++i) {
-        m_fields[i].box->setText(m_fields[i].defaultText);
+        m_fields[i].box->setText(defaults.*m_fields[i].amount);
         m_fields[i].box->setTypingLimit(3);
         m_fields[i].caption->setCaption(kSituations[i % 9]);
     }
@@ -247,7 +250,9 @@ CorrectForm::CorrectForm(Program& program)
                            Label_brightness_artificial_light, Label_brightness_intensity,
                            Label_contrast_natural_light, Label_contrast_artificial_light,
                            Label_contrast_intensity}) {
-        heading->setFont(Font{.bold = true});
+        Font bold = heading->font();
+        bold.bold = true;
+        heading->setFont(bold);
     }
     Command_defaults->setCaption("По умолчанию");
 
@@ -404,9 +409,18 @@ void CorrectForm::Text_contrast_intensity_lamp_Change() {
 
 void CorrectForm::Command_defaults_Click() {
     // Nothing is saved or recomputed until the window is closed.
+    const CorrectionTexts defaults;
     for (const Field& f : m_fields) {
-        f.box->setText(f.defaultText);
+        f.box->setText(defaults.*f.amount);
     }
+}
+
+CorrectionTexts CorrectForm::amounts() const {
+    CorrectionTexts texts;
+    for (const Field& f : m_fields) {
+        texts.*f.amount = f.box->text();
+    }
+    return texts;
 }
 
 void CorrectForm::Form_Load() {

@@ -6,6 +6,7 @@
 // open; closing it saves the amounts and recomputes the settings window's
 // period sliders at once.
 
+#include "engine/period_values.h"
 #include "toolkit/model/buttons.h"
 #include "toolkit/model/form.h"
 #include "toolkit/model/label_frame.h"
@@ -100,6 +101,9 @@ public:
     // Puts back every field's default, brightness fields first.
     void Command_defaults_Click();
 
+    // The eighteen amounts as the fields hold them, for the derivation.
+    CorrectionTexts amounts() const;
+
 protected:
     void Form_Load() override;
     // Saves the amounts; when the user closed the window, gives the settings
@@ -110,7 +114,7 @@ private:
     struct Field {
         toolkit::model::TextBox* box;
         toolkit::model::Label* caption;
-        std::string defaultText;
+        std::string CorrectionTexts::*amount; // its amount, and the default there
     };
 
     void buildLayout();

@@ -273,8 +273,8 @@ void MainForm::connectHandlers() {
 // ---- Start and end ----
 
 void MainForm::Form_Load() {
-    m_trayIcon = std::make_unique<TrayIcon>(m_program.services.tray, m_program.services.messages,
-                                            *this);
+    m_trayIcon =
+        std::make_unique<TrayIcon>(m_program.services.tray, m_program.services.messages, *this);
     m_tray = m_trayIcon.get();
     m_tray->setToolTipText(kToolTip);
     // The notifications arrive as this window's mouse moves.
@@ -685,8 +685,8 @@ void MainForm::watchKeyboard() {
     Keyboard& keyboard = m_program.services.keyboard;
     // Timer_key ticks only while Escape is down: an idle program does no work.
     Timer_key->setEnabled(keyboard.escapeDown());
-    m_keyboardWatch = m_program.toolkit.watch(keyboard.fileDescriptor(),
-                                              [this] { onKeyboardReadable(); });
+    m_keyboardWatch =
+        m_program.toolkit.watch(keyboard.fileDescriptor(), [this] { onKeyboardReadable(); });
     m_keyboardPoll->setEnabled(!keyboard.eventDriven());
 }
 

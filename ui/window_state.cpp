@@ -144,9 +144,9 @@ void ageingStep(Program& program, const std::string& file, bool firstPass) {
         return;
     }
     const LocalDateTime now = program.services.clock.now();
-    const auto aged = ageContrast(date, CalendarDate{now.year, now.month, now.day},
-                                  settings.Text_persent->text(), settings.Text_contrast->text(),
-                                  true);
+    const auto aged =
+        ageContrast(date, CalendarDate{now.year, now.month, now.day}, settings.Text_persent->text(),
+                    settings.Text_contrast->text(), true);
     if (!aged.ok()) {
         Failure failure = *aged.failure;
         failure.line = failure.line == kAgeingLineMonths ? kLineAgeingDate : kLineAgeingRaise;

@@ -200,12 +200,12 @@ FileReplace replaceFileAtomically(const std::string& path, std::string_view byte
 }
 
 bool pathExists(const std::string& path) {
-    const auto wide = widen(path);
+    const auto wide = win32::widen(path);
     return wide && !wide->empty() && ::GetFileAttributesW(wide->c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 bool createFolders(const std::string& path) {
-    const auto wide = widen(path);
+    const auto wide = win32::widen(path);
     if (!wide || wide->empty()) {
         return false;
     }

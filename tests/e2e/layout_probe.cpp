@@ -35,9 +35,8 @@ void print(const glazolad::toolkit::model::Form& form, bool last) {
             continue;
         }
         const QPoint origin = widget->mapTo(window, QPoint(0, 0));
-        std::cout << (first ? "" : ", ") << "\"" << control->name() << "\": ["
-                  << origin.x() << ", " << origin.y() << ", " << widget->width() << ", "
-                  << widget->height() << "]";
+        std::cout << (first ? "" : ", ") << "\"" << control->name() << "\": [" << origin.x() << ", "
+                  << origin.y() << ", " << widget->width() << ", " << widget->height() << "]";
         first = false;
     }
     std::cout << "}" << (last ? "" : ", ");
@@ -55,11 +54,11 @@ int main(int argc, char** argv) {
         build::kUrlSite, build::kUrlProgram, build::kUrlError, build::kUrlMail, {}});
     glazolad::ui::MainForm& main = program.Main_form.get();
     std::vector<glazolad::toolkit::model::Form*> forms = {&main,
-                                                   &program.Settings_form.get(),
-                                                   &program.Correct_form.get(),
-                                                   &program.Choose_city_form.get(),
-                                                   &program.Help_form.get(),
-                                                   &program.About_form.get()};
+                                                          &program.Settings_form.get(),
+                                                          &program.Correct_form.get(),
+                                                          &program.Choose_city_form.get(),
+                                                          &program.Help_form.get(),
+                                                          &program.About_form.get()};
     std::cout << "{";
     for (std::size_t i = 0; i < forms.size(); ++i) {
         forms[i]->show();

@@ -12,9 +12,9 @@ namespace glazolad::testing {
 
 class FakeNotificationArea final : public toolkit::model::NotificationArea {
 public:
-    bool refuses = false;            // a desktop without a notification area
-    std::string toolTip;             // the tool tip shown while added
-    std::vector<std::string> calls;  // "add TIP", "modify TIP", "remove", in order
+    bool refuses = false;           // a desktop without a notification area
+    std::string toolTip;            // the tool tip shown while added
+    std::vector<std::string> calls; // "add TIP", "modify TIP", "remove", in order
 
     bool add(const std::string& tip) override {
         calls.push_back("add " + tip);

@@ -32,8 +32,16 @@ struct FakeServices {
 
     // executablePath: where the program "lies"; it keeps Settings.ini beside it.
     explicit FakeServices(std::string executablePath)
-        : services{display, speaker,      messages, clock, keyboard,
-                   autostart, shell, timeZoneBias, printer, tray,
+        : services{display,
+                   speaker,
+                   messages,
+                   clock,
+                   keyboard,
+                   autostart,
+                   shell,
+                   timeZoneBias,
+                   printer,
+                   tray,
                    std::move(executablePath)} {}
     FakeServices(const FakeServices&) = delete;
     FakeServices& operator=(const FakeServices&) = delete;

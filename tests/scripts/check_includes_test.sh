@@ -43,24 +43,18 @@ expect data/a.cpp '#include "sun/sun_times.h"' fail
 expect toolkit/qt/a.cpp '#include "toolkit/model/form.h"' pass
 expect toolkit/qt/a.cpp '#include "platform/linux/guardian.h"' fail
 expect toolkit/qt/a.cpp '#include "ui/main_form.h"' fail
-expect ui/a.cpp '#include "toolkit/widgets/form.h"' pass
 expect ui/a.cpp '#include "data/city_table.h"' pass
 expect ui/a.cpp '#include "platform/linux/settings_location.h"' fail
 expect ui/a.cpp '#include "app/cli.h"' fail
 expect ui/a.cpp '#include "fakes/fake_clock.h"' fail
-expect ui/a.cpp '#include <filesystem>' pass
-expect ui/a.cpp '#include <QMenu>' pass
-expect ui/a.cpp '#include <QtCore/QString>' pass
 expect ui/a.cpp '#include <unistd.h>' fail
 expect ui/a.cpp '#include <windows.h>' fail
 expect ui/a.cpp '#include <X11/Xlib.h>' fail
 expect ui/a.cpp '#include <xcb/randr.h>' fail
 expect ui/a.cpp '#include <sys/stat.h>' fail
 
-# With the windows on the control model (ui_without_qt=yes): no Qt in ui/,
-# neither its headers nor the toolkit's folders that bring them.
-GLAZOLAD_UI_WITHOUT_QT=yes
-export GLAZOLAD_UI_WITHOUT_QT
+# The windows on the control model: no Qt in ui/, neither its headers nor
+# the toolkit's folders that bring them.
 expect ui/a.cpp '#include <vector>' pass
 expect ui/a.cpp '#include <string_view>' pass
 expect ui/a.cpp '#include "toolkit/model/form.h"' pass
@@ -76,6 +70,10 @@ expect ui/a.cpp '#include "toolkit/qt/print_font.h"' fail
 expect ui/a.cpp '#include "toolkit/win32/native_win32.h"' fail
 expect ui/a.cpp '#include "toolkit/widgets/form.h"' fail
 expect ui/a.cpp '#include "platform/linux/settings_location.h"' fail
+# An older tree, told so, may still have them.
+GLAZOLAD_UI_WITHOUT_QT=no expect ui/a.cpp '#include <QMenu>' pass
+GLAZOLAD_UI_WITHOUT_QT=no expect ui/a.cpp '#include <filesystem>' pass
+GLAZOLAD_UI_WITHOUT_QT=no expect ui/a.cpp '#include "toolkit/widgets/form.h"' pass
 # Only ui/ is held to it: the Qt layer and the program's start keep Qt.
 expect toolkit/qt/a.cpp '#include <QWidget>' pass
 expect app/main.cpp '#include <QApplication>' pass

@@ -402,6 +402,42 @@ TEST(Placement, AFrameIsMovedTheLeastDistanceInsideTheWorkArea) {
     EXPECT_EQ(frame.y, 200);
 }
 
+TEST(Placement, AFrameGoesIntoTheWorkAreaItLiesInMostOrThePrimaryOne) {
+    // Two screens side by side, the right one primary, each with a panel:
+    // the left one's at its top, the right one's at its bottom.
+    const Rect left{0, 30, 1280, 770};     // screen 0,0 1280x800
+    const Rect right{1280, 0, 1920, 1040}; // screen 1280,0 1920x1080
+    const std::vector<Rect> areas{left, right};
+    const struct {
+        const char* name;
+        Rect frame;
+        Point expected;
+    } cases[] = {
+        {"inside stays", {100, 100, 500, 300}, {100, 100}},
+        {"touching every edge stays", {0, 30, 1280, 770}, {0, 30}},
+        {"title bar under the top panel", {100, 10, 500, 300}, {100, 30}},
+        {"above the screen", {100, -93, 500, 300}, {100, 30}},
+        {"past the left edge", {-40, 200, 500, 300}, {0, 200}},
+        {"past the bottom", {100, 700, 500, 300}, {100, 500}},
+        {"past the right edge of the right screen", {3000, 500, 500, 300}, {2700, 500}},
+        {"below the right screen's panel", {1500, 900, 500, 300}, {1500, 740}},
+        {"mostly on the right screen goes there", {1180, 100, 500, 300}, {1280, 100}},
+        {"mostly on the left screen stays there", {1000, 100, 500, 300}, {780, 100}},
+        {"off every screen goes to the primary", {5000, 5000, 500, 300}, {2700, 740}},
+        {"far above every screen", {100, -5000, 500, 300}, {1280, 0}},
+        {"wider than the area keeps its left edge in", {-100, 100, 1400, 300}, {0, 100}},
+        {"taller than the area keeps its title bar in", {100, -50, 500, 900}, {100, 30}},
+    };
+    for (const auto& c : cases) {
+        const auto area = workAreaOf(c.frame, areas, 1);
+        ASSERT_TRUE(area) << c.name;
+        EXPECT_EQ(placeInside(c.frame, *area), c.expected) << c.name;
+    }
+    EXPECT_EQ(workAreaOf({5000, 5000, 100, 100}, {}, 0), std::nullopt);
+    // A primary index past the list falls back to the first area.
+    EXPECT_EQ(workAreaOf({5000, 5000, 100, 100}, {left}, 3), left);
+}
+
 TEST(Form, ALongerCaptionWidensTheWindowAndOnlyTheControlsThatMoveAreDrawnAgain) {
     Shown w;
     auto& morning = w.form.create<CommandButton>("Command_morning");

@@ -3,7 +3,7 @@
 
 #include "qt_window.h"
 
-#include "toolkit/widget_helpers.h"
+#include "toolkit_qt/widget_helpers.h"
 
 #include <QCheckBox>
 #include <QClipboard>

@@ -78,7 +78,7 @@ struct Win32Window : public ::testing::Test {
 
 using Raised = std::vector<std::string>;
 
-TEST_F(Win32Window, ReturnAndEscapePressNothingAndTabMovesTheFocus) {
+TEST_F(Win32Window, ReturnPressesOnlyTheFocusedButtonEscapeNothingAndTabMovesTheFocus) {
     auto& box = make<CheckBox>("Check_enabled");
     auto& button = make<CommandButton>("Command_defaults");
     box.setCaption("Программа включена");
@@ -91,7 +91,9 @@ TEST_F(Win32Window, ReturnAndEscapePressNothingAndTabMovesTheFocus) {
     driver.key(VK_TAB);
     EXPECT_EQ(GetFocus(), hwnd(button));
     EXPECT_EQ(form->focused(), &button);
+    // Return presses the focused button itself, once; Escape nothing.
     driver.key(VK_RETURN);
+    EXPECT_EQ(take(), (Raised{"Command_defaults.Click"}));
     driver.key(VK_ESCAPE);
     EXPECT_EQ(take(), Raised{});
     EXPECT_TRUE(form->visible());
@@ -392,8 +394,12 @@ TEST_F(Win32Window, AMenuDismissedGivesNothingAndTimersTickInsideIt) {
     menu.add("Menu_exit", "Выход").Click.connect([&] { ++chosen; });
     menu.setDefaultItem(0);
     int ticks = 0;
+    // The menu's owner is in front while it is open (or a click elsewhere
+    // would never close it), and gets a null message after it.
+    wchar_t frontClass[32] = {};
     timer.Tick.connect([&] {
         if (++ticks == 2) {
+            GetClassNameW(GetForegroundWindow(), frontClass, 32);
             EndMenu();
         }
     });
@@ -401,6 +407,10 @@ TEST_F(Win32Window, AMenuDismissedGivesNothingAndTimersTickInsideIt) {
     EXPECT_EQ(toolkit.popup(menu, Point{40, 40}), std::nullopt);
     EXPECT_GE(ticks, 2);
     EXPECT_EQ(chosen, 0);
+    EXPECT_EQ(std::wstring(frontClass), L"GlazoladOwner");
+    MSG null{};
+    EXPECT_TRUE(PeekMessageW(&null, nullptr, WM_NULL, WM_NULL, PM_NOREMOVE));
+    EXPECT_EQ(null.message, static_cast<UINT>(WM_NULL));
 }
 
 TEST_F(Win32Window, AWatchedSocketIsReportedWhenItHasDataAndANonSocketIsRefused) {

@@ -91,6 +91,31 @@ TEST(CorrectForm, ANewWindowShowsTheDefaultsWithTheirCaptions) {
     EXPECT_NE(c.Label_correct->caption().find("500"), std::string::npos);
 }
 
+TEST(CorrectForm, EachFieldIsItsOwnAmountOfTheDerivation) {
+    ProgramRig rig;
+    rig.start();
+    CorrectForm& c = rig.program->Correct_form.get();
+    // A value of its own in every field: none may land in another's amount.
+    int value = 1;
+    for (const auto& [box, text] : defaultsOf(c)) {
+        box->setText(std::to_string(value++));
+    }
+    const CorrectionTexts a = c.amounts();
+    const std::vector<std::string> read = {
+        a.brightness_natural_close,      a.brightness_natural_far,
+        a.brightness_natural_off,        a.brightness_artificial_close,
+        a.brightness_artificial_far,     a.brightness_artificial_off,
+        a.brightness_intensity_office,   a.brightness_intensity_chandelier,
+        a.brightness_intensity_lamp,     a.contrast_natural_close,
+        a.contrast_natural_far,          a.contrast_natural_off,
+        a.contrast_artificial_close,     a.contrast_artificial_far,
+        a.contrast_artificial_off,       a.contrast_intensity_office,
+        a.contrast_intensity_chandelier, a.contrast_intensity_lamp};
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        EXPECT_EQ(read[i], std::to_string(i + 1)) << defaultsOf(c)[i].first->name();
+    }
+}
+
 TEST(CorrectForm, TheSettingsFileKeepsTheAmountsInTheWindowsOrder) {
     // The window's list of controls is the order of the file's keys: the
     // amounts pairwise, contrast before brightness, as the program always

@@ -19,6 +19,7 @@
 #include "toolkit/qt/qt_native.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -495,6 +496,20 @@ TEST(AboutForm, ClickingTheAddressOpensANewMailMessage) {
     // Nothing else changes: the window stays open, no message.
     EXPECT_TRUE(about.visible());
     EXPECT_TRUE(rig.messages.shown.empty()) << rig.messages.shown.front();
+    // By keyboard too, and a screen reader names the link after its label.
+    QWidget* link = QtNative::widgetOf(*about.Label_URL_mail);
+    ASSERT_NE(link, nullptr);
+    EXPECT_TRUE(link->focusPolicy() & Qt::TabFocus);
+    QtNative::windowOf(about)->activateWindow();
+    QCoreApplication::processEvents();
+    link->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(link->hasFocus());
+    rig.shell.opened.clear();
+    QTest::keyClick(link, Qt::Key_Return);
+    EXPECT_EQ(rig.shell.opened, std::vector<std::string>{"mailto:mail@site.example"});
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(link);
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->text(QAccessible::Name).toStdString(), "Об ошибках сообщайте на");
 
     EXPECT_TRUE(closeBox(about));
     EXPECT_TRUE(main.enabled());

@@ -304,8 +304,7 @@ TEST_F(KeyboardAccess, TheLinkLabelsTakeTheFocusAndOpenByKeyboard) {
             rig.shell.opened.clear();
             link->setFocus(Qt::TabFocusReason);
             ASSERT_TRUE(link->hasFocus());
-            QTest::keyClick(link, key,
-                            key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+            QTest::keyClick(link, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
             EXPECT_EQ(rig.shell.opened, std::vector<std::string>{l.address})
                 << QTest::toString(key);
         }

@@ -110,6 +110,26 @@ TEST(FileAccessWin32, KeepsTheTargetsHiddenAttribute) {
     EXPECT_TRUE(::GetFileAttributesW(folder.wide("Settings.ini").c_str()) & FILE_ATTRIBUTE_HIDDEN);
 }
 
+TEST(FileAccessWin32, FindsWhatIsThereAndMakesMissingFolders) {
+    Folder folder;
+    ASSERT_EQ(replaceFileAtomically(folder.file("Settings.ini"), "x"), FileReplace::Replaced);
+    EXPECT_TRUE(pathExists(folder.file("Settings.ini")));
+    EXPECT_TRUE(pathExists(folder.file("")));
+    EXPECT_FALSE(pathExists(folder.file("нет")));
+    EXPECT_FALSE(pathExists(""));
+
+    // Both separators, Cyrillic names; there already is no failure.
+    EXPECT_TRUE(createFolders(folder.file("Папка/внутри\\ещё")));
+    EXPECT_TRUE(pathExists(folder.file("Папка\\внутри\\ещё")));
+    EXPECT_TRUE(createFolders(folder.file("Папка\\внутри\\ещё\\")));
+    // A file where a folder is asked for.
+    EXPECT_FALSE(createFolders(folder.file("Settings.ini")));
+    EXPECT_FALSE(createFolders(folder.file("Settings.ini\\below")));
+    for (const char* made : {"Папка\\внутри\\ещё", "Папка\\внутри", "Папка"}) {
+        EXPECT_TRUE(::RemoveDirectoryW(folder.wide(made).c_str())) << made;
+    }
+}
+
 TEST(FileAccessWin32, FolderOfKnowsBothSeparators) {
     EXPECT_EQ(folderOf("C:\\Программы\\Глазолад\\glazolad.exe"), "C:\\Программы\\Глазолад\\");
     EXPECT_EQ(folderOf("C:/portable/glazolad.exe"), "C:/portable/");

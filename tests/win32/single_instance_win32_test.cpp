@@ -251,8 +251,8 @@ TEST(Win32SingleInstance, AStartWaitsForAHolderBetweenItsLockAndItsWindow) {
     HANDLE holder = CreateMutexW(nullptr, FALSE, lock.c_str());
     ASSERT_NE(holder, nullptr);
     const DWORD begun = GetTickCount();
-    Win32InstanceStart waited = startOrHandOver(name, kInstanceShow, 300);
-    EXPECT_GE(GetTickCount() - begun, 250u);
+    Win32InstanceStart waited = startOrHandOver(name, kInstanceShow, 150);
+    EXPECT_GE(GetTickCount() - begun, 120u);
     EXPECT_EQ(waited.role, InstanceRole::Second);
     EXPECT_TRUE(waited.answer.empty());
     EXPECT_FALSE(waited.whyNot.empty());
@@ -260,7 +260,7 @@ TEST(Win32SingleInstance, AStartWaitsForAHolderBetweenItsLockAndItsWindow) {
     // The holder ends while a start waits: that start runs.
     InstanceRole role = InstanceRole::Unavailable;
     std::thread start([&] { role = startOrHandOver(name, kInstanceShow, kWaitMs).role; });
-    Sleep(200);
+    Sleep(100);
     CloseHandle(holder);
     start.join();
     EXPECT_EQ(role, InstanceRole::First);
@@ -272,14 +272,14 @@ TEST(Win32SingleInstance, AHolderThatDoesNotAnswerInTimeIsNoAnswer) {
     std::thread busy([&] {
         Win32InstanceClaim claim = claimInstance(name);
         SetEvent(claimed);
-        Sleep(1000); // a handler that takes its time: no message is delivered
+        Sleep(400); // a handler that takes its time: no message is delivered
         pump(100);
     });
     WaitForSingleObject(claimed, kWaitMs);
     std::string answer;
     const DWORD begun = GetTickCount();
-    EXPECT_EQ(askRunningInstance(name, "show", answer, 200), InstanceAsk::NoAnswer);
-    EXPECT_LT(GetTickCount() - begun, 900u);
+    EXPECT_EQ(askRunningInstance(name, "show", answer, 100), InstanceAsk::NoAnswer);
+    EXPECT_LT(GetTickCount() - begun, 350u);
     busy.join();
     CloseHandle(claimed);
 }

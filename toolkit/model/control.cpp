@@ -62,6 +62,30 @@ Point placeInside(const Rect& frame, const Rect& area) {
             axis(frame.y, frame.height, area.y, area.height)};
 }
 
+std::optional<Rect> workAreaOf(const Rect& frame, const std::vector<Rect>& areas,
+                               std::size_t primary) {
+    auto overlap = [](const Rect& a, const Rect& b) {
+        const long long width = std::min(a.right(), b.right()) - std::max(a.x, b.x);
+        const long long height = std::min(a.bottom(), b.bottom()) - std::max(a.y, b.y);
+        return width > 0 && height > 0 ? width * height : 0LL;
+    };
+    const Rect* best = nullptr;
+    long long most = 0;
+    for (const Rect& area : areas) {
+        if (const long long common = overlap(frame, area); common > most) {
+            most = common;
+            best = &area;
+        }
+    }
+    if (best) {
+        return *best;
+    }
+    if (areas.empty()) {
+        return std::nullopt;
+    }
+    return areas[primary < areas.size() ? primary : 0];
+}
+
 Control::Control(Form& form, ControlKind kind, std::string name, Frame* container)
     : m_form(form), m_kind(kind), m_name(std::move(name)), m_container(container) {}
 

@@ -3,9 +3,12 @@
 // sizes and rectangles in the native layer's pixels, colours, fonts, mouse
 // buttons, and the kinds of control.
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace glazolad::toolkit::model {
 
@@ -106,6 +109,13 @@ enum class WindowProperty {
 // larger than the area keeps its top-left corner (title bar, close box)
 // inside.
 Point placeInside(const Rect& frame, const Rect& area);
+
+// The work area a window's frame belongs to, of the screens' work areas: the
+// one it overlaps most, or areas[primary] (the first one when primary lies
+// past the list) when it overlaps none (a position saved on a screen that is
+// gone, or at another scale); nullopt without areas.
+std::optional<Rect> workAreaOf(const Rect& frame, const std::vector<Rect>& areas,
+                               std::size_t primary);
 
 // "TextBox", "ComboBox", "OptionButton", "CheckBox", "Slider", "Label",
 // "CommandButton", "Frame", "ListBox" or "Timer": the names the settings file

@@ -508,8 +508,8 @@ void QtNative::windowExposed(Form& form, QWidget& window) {
     QRect frame = window.frameGeometry();
     // The inside may have been put where the frame was to stand.
     frame.moveTopLeft(QPoint(asked->x, asked->y));
-    const model::Point inside = model::placeInside(
-        {frame.x(), frame.y(), frame.width(), frame.height()}, workArea(form));
+    const model::Point inside =
+        model::placeInside({frame.x(), frame.y(), frame.width(), frame.height()}, workArea(form));
     if (QPoint(inside.x, inside.y) != window.frameGeometry().topLeft()) {
         // Reported back as the window manager's move.
         window.move(inside.x, inside.y);
@@ -538,31 +538,30 @@ double QtNative::dotsPerInch(const Form& form) {
 
 model::Rect QtNative::workArea(const Form& form) {
     const QWidget* window = windowOf(form);
-    const QScreen* screen =
+    const QScreen* own =
         window && window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (const auto at = form.framePosition()) {
-        // The screen the frame overlaps most; the primary one when it
-        // overlaps none (a position saved on a screen that is gone).
-        const model::Chrome frame = windowFrame(form);
-        const QRect outer(at->x, at->y, frame.left + form.clientSize().width + frame.right,
-                          frame.top + form.clientSize().height + frame.bottom);
-        long long best = 0;
-        screen = QGuiApplication::primaryScreen();
-        for (QScreen* s : QGuiApplication::screens()) {
-            const QRect common = outer.intersected(s->geometry());
-            const long long area = common.isEmpty()
-                                       ? 0
-                                       : static_cast<long long>(common.width()) * common.height();
-            if (area > best) {
-                best = area;
-                screen = s;
+        // Placed by the program: the work area its frame lies in most.
+        std::vector<model::Rect> areas;
+        std::size_t primary = 0;
+        for (const QScreen* s : QGuiApplication::screens()) {
+            if (s == QGuiApplication::primaryScreen()) {
+                primary = areas.size();
             }
+            const QRect r = s->availableGeometry();
+            areas.push_back({r.x(), r.y(), r.width(), r.height()});
+        }
+        const model::Chrome frame = windowFrame(form);
+        const model::Rect outer{at->x, at->y, frame.left + form.clientSize().width + frame.right,
+                                frame.top + form.clientSize().height + frame.bottom};
+        if (const auto area = model::workAreaOf(outer, areas, primary)) {
+            return *area;
         }
     }
-    if (!screen) {
+    if (!own) {
         return {};
     }
-    const QRect r = screen->availableGeometry();
+    const QRect r = own->availableGeometry();
     return {r.x(), r.y(), r.width(), r.height()};
 }
 

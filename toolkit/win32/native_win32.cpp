@@ -259,6 +259,16 @@ bool Win32Native::filtered(const MSG& msg) const {
 }
 
 void Win32Native::dispatch(MSG& msg) {
+    // No window has a default button: Return presses the focused button
+    // itself, as Space does, and nothing else.
+    if (msg.message == WM_KEYDOWN && msg.wParam == VK_RETURN && (msg.lParam & (1 << 30)) == 0 &&
+        GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_MENU) >= 0 && GetKeyState(VK_SHIFT) >= 0) {
+        if (const ControlWindow* cw = controlOf(msg.hwnd);
+            cw && cw->control->kind() == ControlKind::CommandButton && m_applying == 0) {
+            static_cast<model::CommandButton&>(*cw->control).userClick();
+            return;
+        }
+    }
     // Work waiting for a first paint runs before the program handles the
     // user's input, a timer's tick or a socket's notification.
     if (!m_paintWaiters.empty() &&
@@ -1269,6 +1279,11 @@ LRESULT Win32Native::onFormMessage(FormWindow& fw, UINT message, WPARAM wParam, 
                 }
             }
             return 0;
+        }
+        break;
+    case WM_SIZE:
+        if (m_applying == 0) {
+            fw.form->userMinimized(wParam == SIZE_MINIMIZED);
         }
         break;
     case WM_MOVE:

@@ -6,7 +6,9 @@
 // static labels, group boxes), the message font of the window's monitor at
 // its resolution, SetTimer timers, TrackPopupMenu menus and MessageBoxW
 // boxes. It only draws the model's state, measures text and reports the
-// user's actions; the model decides what they raise.
+// user's actions; the model decides what they raise. Beside it in this
+// folder: the notification area (notification_area_win32.h) and printing
+// (printer_functions_win32.h).
 //
 // The program embeds toolkit/win32/glazolad.manifest (common controls 6 with
 // visual styles, per-monitor DPI awareness); without it the controls are

@@ -110,6 +110,11 @@ std::optional<Failure> printLines(HDC dc, const std::vector<std::string>& lines,
     document.lpszDocName = L"Глазолад";
     document.lpszOutput = output.empty() ? nullptr : output.c_str();
     if (StartDocW(dc, &document) <= 0) {
+        // A printer that writes a file asks for its name here: a cancel
+        // there is the user's, like one in the printer dialog.
+        if (GetLastError() == ERROR_CANCELLED) {
+            return finish(std::nullopt);
+        }
         return finish(printFailure(2));
     }
     for (const PrintedPage& page : pages) {

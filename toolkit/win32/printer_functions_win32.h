@@ -43,9 +43,11 @@ HFONT createPrintFont(int dpi);
 // printing yet, as one document named "Глазолад", within the program's
 // margins and the printer's printable area, laid out by layOutPages(). A
 // tab stands for four blanks. output, when given, is the file the printer's
-// output goes to instead of its port. On failure the job is abandoned (what
-// was printed is not sent) and the failure names Print_To_Paper with the
-// statement numbers above.
+// output goes to instead of its port. A printer that asks for a file name
+// when the document begins (a PDF printer, the FILE: port) and is cancelled
+// there prints nothing and fails nothing. On failure the job is abandoned
+// (what was printed is not sent) and the failure names Print_To_Paper with
+// the statement numbers above.
 std::optional<Failure> printLines(HDC dc, const std::vector<std::string>& lines,
                                   const std::wstring& output = {});
 

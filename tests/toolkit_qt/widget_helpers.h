@@ -1,5 +1,5 @@
 #pragma once
-// Helpers of the toolkit's widget tests on the offscreen platform.
+// Helpers of the widget tests on the offscreen platform.
 
 #include <QApplication>
 #include <QCoreApplication>
