@@ -99,6 +99,8 @@ run_package_tests() {
   package_work=$work/packages-test
   mkdir -p "$package_work"
   echo "== Пакеты для Windows под Wine: переносная копия и установщик"
+  # A program that fails ends at once, without Wine's crash dialog.
+  "$wine" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1 || true
   local version made status said said_status
   version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$windows/CMakeCache.txt")
   if ! made=$(scripts/package_windows.sh "$windows" "$package_work/out"); then
