@@ -51,7 +51,7 @@ click_check_box() {
 }
 
 # The X window of a Windows window, by its title.
-x_window() { xdotool search --name "^$1\$" 2>/dev/null | head -1; }
+x_window() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1; }
 
 # A screenshot of a window as the screen shows it (Wine draws it on the
 # server's screen; the window alone reads back empty through the recorder).
