@@ -13,7 +13,8 @@
 #  - "Автозапуск при загрузке" ticked: the Run value holds the program's path;
 #  - the close box: the neutral ramp at exit, Settings.ini with the state
 #    before it;
-#  - the next start loads the saved pair; SIGKILL: the guardian gives the
+#  - the next start loads the saved pair; the tray icon's menu, its "Выход"
+#    ends the program; the start after it, SIGKILL: the guardian gives the
 #    screen back (within 3 s: under Wine it takes about 2 s after the
 #    program's process, where the bench's holder takes 50 ms).
 # Screenshots of each window go to WINDOWS_BUILD/journeys/.
@@ -201,6 +202,45 @@ run_journeys() {
   check "второй запуск: загружена сохранённая пара 50/100" \
     $([ "$said_status" = 0 ] && same_as_linux "50 100"; echo $?) \
     "$(ramp_difference "$journey_work/linux.ramp" "$journey_work/windows.ramp")"
+
+  # The tray icon in Wine's notification area: a right click shows the menu
+  # of six commands, and its last, "Выход", ends the program.
+  local tray menu X Y WIDTH HEIGHT
+  tray=$(xdotool search --onlyvisible --name '^Wine System Tray$' 2>/dev/null | head -1)
+  if [ -n "$tray" ]; then
+    eval "$(xdotool getwindowgeometry --shell "$tray" | grep -E '^(X|Y)=')"
+    xdotool mousemove $((X + 10)) $((Y + 10)) click 3
+    sleep 0.5
+    # The menu: the shown window without a title of a menu's size (the
+    # other is the desktop).
+    for menu in $(xdotool search --onlyvisible --name '^$' 2>/dev/null); do
+      eval "$(xdotool getwindowgeometry --shell "$menu" | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
+      [ "$WIDTH" -lt 400 ] && [ "$HEIGHT" -gt 60 ] && break
+      menu=
+    done
+  fi
+  if [ -n "${menu:-}" ]; then
+    import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$journey_shots/tray-menu.png" 2>/dev/null || true
+    : >"$RAMP_LOG"
+    # Six rows of one height: the middle of the last.
+    xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - HEIGHT / 12)) click 1
+    wait_for_end "$program" && status=0 || status=$?
+    last_loaded >"$journey_work/now.words"
+    check "меню значка: «Выход» завершает программу, нейтральная гамма" \
+      $([ "$status" = 0 ] && cmp -s "$journey_work/now.words" "$work/neutral.words"; echo $?) \
+      "статус $status, меню ${WIDTH}x${HEIGHT}"
+  else
+    check "меню значка в области уведомлений Wine" 1 "ни значка, ни меню (окно области: ${tray:-нет})"
+    kill -KILL "$program" 2>/dev/null || true
+    wait "$program" 2>/dev/null || true
+  fi
+
+  # Once more: SIGKILL leaves the screen to the guardian.
+  : >"$RAMP_LOG"
+  WINEDLLOVERRIDES=$overrides "$wine" "$folder/glazolad.exe" >"$journey_work/third.out" 2>&1 &
+  program=$!
+  journey_said "$journey_tool" rect "$kJourneyMain" "Программа включена" 30000
+  sleep 0.5
   local t0 ms restored=1 i
   t0=$(date +%s%N)
   kill -KILL "$program"
