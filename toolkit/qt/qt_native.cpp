@@ -178,9 +178,19 @@ double QtNative::screenScale() const {
 
 // ---- Measuring ----
 
+const QFont& QtNative::fontFor(const model::Font& font, double scale) {
+    const auto key = std::make_tuple(font.family, static_cast<int>(font.hint), font.points,
+                                     font.bold, scale);
+    auto it = m_fonts.find(key);
+    if (it == m_fonts.end()) {
+        it = m_fonts.emplace(key, realisedFont(font, scale)).first;
+    }
+    return it->second;
+}
+
 model::Size QtNative::measureText(const model::Font& font, std::string_view text, int wrapWidth,
                                   double scale) {
-    const QFontMetricsF metrics(realisedFont(font, scale));
+    const QFontMetricsF metrics(fontFor(font, scale));
     const QString q = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     QSizeF size;
     if (wrapWidth > 0) {
@@ -195,7 +205,7 @@ model::Size QtNative::measureText(const model::Font& font, std::string_view text
 }
 
 model::FontMetrics QtNative::fontMetrics(const model::Font& font, double scale) {
-    const QFontMetricsF metrics(realisedFont(font, scale));
+    const QFontMetricsF metrics(fontFor(font, scale));
     return {roundUp(metrics.lineSpacing()), roundUp(metrics.averageCharWidth())};
 }
 
@@ -679,25 +689,37 @@ void QtNative::update(Control& control, Property property) {
         w->setVisible(control.visible());
         return;
     case Property::Appearance: {
-        w->setFont(realisedFont(control.font(), formScale(control.form())));
-        QPalette palette = w->palette();
-        const QPalette standard = QApplication::palette(w);
-        for (QPalette::ColorRole role :
-             {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) {
-            QColor color = standard.color(QPalette::Active, role);
-            if (control.foreColor()) {
-                color = QColor(control.foreColor()->red, control.foreColor()->green,
-                               control.foreColor()->blue);
-            } else if (control.kind() == ControlKind::Label &&
-                       static_cast<model::Label&>(control).link()) {
-                color = standard.color(QPalette::Active, QPalette::Link);
-            }
-            // The disabled group keeps the style's grey.
-            palette.setColor(QPalette::Active, role, color);
-            palette.setColor(QPalette::Inactive, role, color);
+        // One font object for every widget that draws the same font, and
+        // a palette of its own only for a widget with a colour of its own:
+        // each widget's copy of either would cost memory for nothing.
+        const QFont& font = fontFor(control.font(), formScale(control.form()));
+        if (w->font() != font || !w->testAttribute(Qt::WA_SetFont)) {
+            w->setFont(font);
         }
-        w->setPalette(palette);
-        w->setAccessibleName(qs(control.accessibleName()));
+        const bool link = control.kind() == ControlKind::Label &&
+                          static_cast<model::Label&>(control).link();
+        if (control.foreColor() || link) {
+            QPalette palette = w->palette();
+            const QPalette standard = QApplication::palette(w);
+            for (QPalette::ColorRole role :
+                 {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) {
+                const QColor color = control.foreColor()
+                                         ? QColor(control.foreColor()->red,
+                                                  control.foreColor()->green,
+                                                  control.foreColor()->blue)
+                                         : standard.color(QPalette::Active, QPalette::Link);
+                // The disabled group keeps the style's grey.
+                palette.setColor(QPalette::Active, role, color);
+                palette.setColor(QPalette::Inactive, role, color);
+            }
+            w->setPalette(palette);
+        } else if (w->testAttribute(Qt::WA_SetPalette)) {
+            w->setPalette(QPalette()); // the system's again
+        }
+        // Setting a name tells a screen reader of the change: only a change.
+        if (const QString name = qs(control.accessibleName()); w->accessibleName() != name) {
+            w->setAccessibleName(name);
+        }
         if (control.labelledBy()) {
             applyBuddy(*control.labelledBy());
         }
@@ -748,7 +770,10 @@ void QtNative::update(Control& control, Property property) {
                 q->unsetCursor();
             }
             q->setFocusPolicy(label.link() ? Qt::StrongFocus : Qt::NoFocus);
-            q->setAccessibleDescription(label.link() ? QStringLiteral("ссылка") : QString());
+            if (const QString description = label.link() ? QStringLiteral("ссылка") : QString();
+                q->accessibleDescription() != description) {
+                q->setAccessibleDescription(description);
+            }
             applyBuddy(label);
         }
         break;
