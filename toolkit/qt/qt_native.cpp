@@ -345,18 +345,16 @@ void QtNative::createWindow(Form& form) {
     if (form.opener()) {
         updateWindow(form, WindowProperty::Opener);
     }
-    window->winId();
-    if (QWindow* handle = window->windowHandle()) {
-        // A screen of another resolution: fonts and layout again.
-        QObject::connect(handle, &QWindow::screenChanged, window, [this, window] {
-            if (Form* f = window->form()) {
-                report([&] {
-                    applyFonts(*f);
-                    f->userScaleChanged();
-                });
-            }
-        });
-    }
+    // The native window itself is made when it is first needed (shown, or
+    // kept above another): a hidden window costs no window of the display.
+}
+
+void QtNative::screenChanged(Form& form) {
+    // A screen of another resolution: fonts and layout again.
+    report([&] {
+        applyFonts(form);
+        form.userScaleChanged();
+    });
 }
 
 void QtNative::applyStyle(Form& form, QWidget& window) {
@@ -642,7 +640,14 @@ void QtNative::makeWidget(Control& control) {
     if (const auto at = control.form().placed(control)) {
         w->setGeometry(at->x, at->y, at->width, at->height);
     }
-    w->setVisible(control.visible());
+    if (!control.visible()) {
+        w->hide();
+    } else if (parent->isVisible()) {
+        w->show();
+    }
+    // Otherwise it shows with its container: shown now, before the layout
+    // has placed it, Qt would size it to its own hint first and lay out its
+    // text for nothing.
 }
 
 void QtNative::applyAll(Control& control) {

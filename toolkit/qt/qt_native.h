@@ -122,6 +122,8 @@ public:
     // wholly inside the work area (the frame it got may differ from the one
     // foreseen).
     void windowExposed(model::Form& form, QWidget& window);
+    // The window's native window moved to another screen.
+    void screenChanged(model::Form& form);
 
 private:
     void makeWidget(model::Control& control);
