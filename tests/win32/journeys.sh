@@ -110,6 +110,13 @@ run_journeys() {
   # The program opens its web site at exit: here no browser is started.
   local overrides="$WINEDLLOVERRIDES;winebrowser.exe=d"
 
+  # A Wine server of its own: the bench's last keys went to a program that
+  # had ended by then, and the old server would still hold them down (the
+  # program would take ESC + D as held at its start).
+  local server=${wineserver:-$(dirname "$wine")/wineserver}
+  "$server" -k 2>/dev/null || true
+  "$server" -w 2>/dev/null || true
+  "$server" -p
   # Wine's desktop kept up meanwhile, as on the bench: it takes no input
   # while it comes up, and would come up anew for each start.
   "$wine" "$windows/tests/win32/win32_bench_tool.exe" stay >"$journey_work/stay.out" 2>&1 &
@@ -185,7 +192,8 @@ run_journeys() {
     $([ "$status" = 0 ] && cmp -s "$journey_work/now.words" "$work/neutral.words"; echo $?) \
     "статус $status, $said"
   local ini
-  ini=$(tr -d '\r' <"$folder/Settings.ini" 2>/dev/null || true)
+  ini=
+  [ -f "$folder/Settings.ini" ] && ini=$(tr -d '\r' <"$folder/Settings.ini")
   check "Settings.ini: включена, автозапуск, яркость 50, как до выхода" \
     $(grep -qx 'Main_form_Check_enabled=1' <<<"$ini" && grep -qx 'Main_form_Check_autoload=1' <<<"$ini" &&
       grep -qx 'Main_form_Slider_brightness=50' <<<"$ini" && grep -qx '\[Correct_form\]' <<<"$ini" &&
