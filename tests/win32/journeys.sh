@@ -66,6 +66,19 @@ journey_shot() { # journey_shot TITLE FILE
   import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$journey_shots/$2.png" 2>/dev/null || true
 }
 
+# Where the program's icon is in Wine's notification area ("X Y" on the
+# screen): the middle of the pixels of the icon's blue in the area's window.
+tray_icon_point() {
+  local tray X Y WIDTH HEIGHT
+  tray=$(xdotool search --onlyvisible --name '^Wine System Tray$' 2>/dev/null | head -1)
+  [ -n "$tray" ] || return 1
+  eval "$(xdotool getwindowgeometry --shell "$tray" | grep -E '^(X|Y|WIDTH|HEIGHT)=[0-9]+$')"
+  import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage -depth 8 txt:- 2>/dev/null |
+    sed -nE 's/^([0-9]+),([0-9]+): \(([0-9]+),([0-9]+),([0-9]+).*/\1 \2 \3 \4 \5/p' |
+    awk -v ox="$X" -v oy="$Y" '$5 > 170 && $3 < 130 && $4 > 100 { sx += $1; sy += $2; n++ }
+      END { if (n < 10) exit 1; printf "%d %d\n", ox + sx / n, oy + sy / n }'
+}
+
 # The words of the last ramp Wine loaded equal the Linux build's for pair $1.
 # (The Linux build's ramp is loaded on the server after Wine's is taken.)
 same_as_linux() {
@@ -180,6 +193,7 @@ run_journeys() {
 
   # Brightness 50 again, then the close box: the neutral ramp at exit.
   click_control "$kJourneyMain" "#msctls_trackbar32:1" || true
+  sleep 0.3
   xdotool key Home
   # shellcheck disable=SC2046
   xdotool key --delay 10 $(printf 'Right %.0s' $(seq 1 50))
@@ -213,11 +227,10 @@ run_journeys() {
 
   # The tray icon in Wine's notification area: a right click shows the menu
   # of six commands, and its last, "Выход", ends the program.
-  local tray menu X Y WIDTH HEIGHT
-  tray=$(xdotool search --onlyvisible --name '^Wine System Tray$' 2>/dev/null | head -1)
-  if [ -n "$tray" ]; then
-    eval "$(xdotool getwindowgeometry --shell "$tray" | grep -E '^(X|Y)=')"
-    xdotool mousemove $((X + 10)) $((Y + 10)) click 3
+  local icon menu= X Y WIDTH HEIGHT
+  if icon=$(tray_icon_point); then
+    # shellcheck disable=SC2086
+    xdotool mousemove $icon click 3
     sleep 0.5
     # The menu: the shown window without a title of a menu's size (the
     # other is the desktop).
@@ -238,7 +251,7 @@ run_journeys() {
       $([ "$status" = 0 ] && cmp -s "$journey_work/now.words" "$work/neutral.words"; echo $?) \
       "статус $status, меню ${WIDTH}x${HEIGHT}"
   else
-    check "меню значка в области уведомлений Wine" 1 "ни значка, ни меню (окно области: ${tray:-нет})"
+    check "меню значка в области уведомлений Wine" 1 "значок: ${icon:-не найден}, меню не показано"
     kill -KILL "$program" 2>/dev/null || true
     wait "$program" 2>/dev/null || true
   fi
