@@ -66,6 +66,20 @@ journey_shot() { # journey_shot TITLE FILE
   import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$journey_shots/$2.png" 2>/dev/null || true
 }
 
+# The main window's brightness slider to 50 as the user does it: a click on
+# it (its thumb stands in the middle, so the click only gives it the focus),
+# Home, then fifty times the right arrow. The keys go where the X server's
+# focus is: on the main window (without a window manager nobody puts it
+# back there after a message box).
+slider_keys_to_50() {
+  xdotool windowfocus --sync "$(x_window "$kJourneyMain")" 2>/dev/null || true
+  click_control "$kJourneyMain" "#msctls_trackbar32:1" || true
+  sleep 0.3
+  xdotool key Home
+  # shellcheck disable=SC2046
+  xdotool key --delay 10 $(printf 'Right %.0s' $(seq 1 50))
+}
+
 # Where the program's icon is in Wine's notification area ("X Y" on the
 # screen): the middle of the pixels of the icon's blue in the area's window.
 tray_icon_point() {
@@ -157,11 +171,7 @@ run_journeys() {
   sleep 3
   : >"$RAMP_LOG"
   click_check_box "$kJourneyMain" "Программа включена" || true
-  click_control "$kJourneyMain" "#msctls_trackbar32:1" || true
-  sleep 0.3
-  xdotool key Home
-  # shellcheck disable=SC2046
-  xdotool key --delay 10 $(printf 'Right %.0s' $(seq 1 50))
+  slider_keys_to_50
   sleep 0.5
   journey_shot "$kJourneyMain" main-window-enabled-50
   local loads
@@ -192,11 +202,7 @@ run_journeys() {
     $([ "$value" = "\"Глазолад v.1.0\"=\"\\\"${folder_w//\\/\\\\}\\\\glazolad.exe\\\"\"" ]; echo $?) "$value"
 
   # Brightness 50 again, then the close box: the neutral ramp at exit.
-  click_control "$kJourneyMain" "#msctls_trackbar32:1" || true
-  sleep 0.3
-  xdotool key Home
-  # shellcheck disable=SC2046
-  xdotool key --delay 10 $(printf 'Right %.0s' $(seq 1 50))
+  slider_keys_to_50
   sleep 0.3
   : >"$RAMP_LOG"
   journey_said "$journey_tool" close "$kJourneyMain" 10000
