@@ -66,6 +66,33 @@ journey_shot() { # journey_shot TITLE FILE
   import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$journey_shots/$2.png" 2>/dev/null || true
 }
 
+# The main window's brightness slider to 50 as the user does it: a click on
+# it (its thumb stands in the middle, so the click only gives it the focus),
+# Home, then fifty times the right arrow. The keys go where the X server's
+# focus is: on the main window (without a window manager nobody puts it
+# back there after a message box).
+slider_keys_to_50() {
+  xdotool windowfocus --sync "$(x_window "$kJourneyMain")" 2>/dev/null || true
+  click_control "$kJourneyMain" "#msctls_trackbar32:1" || true
+  sleep 0.3
+  xdotool key Home
+  # shellcheck disable=SC2046
+  xdotool key --delay 10 $(printf 'Right %.0s' $(seq 1 50))
+}
+
+# Where the program's icon is in Wine's notification area ("X Y" on the
+# screen): the middle of the pixels of the icon's blue in the area's window.
+tray_icon_point() {
+  local tray X Y WIDTH HEIGHT
+  tray=$(xdotool search --onlyvisible --name '^Wine System Tray$' 2>/dev/null | head -1)
+  [ -n "$tray" ] || return 1
+  eval "$(xdotool getwindowgeometry --shell "$tray" | grep -E '^(X|Y|WIDTH|HEIGHT)=[0-9]+$')"
+  import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage -depth 8 txt:- 2>/dev/null |
+    sed -nE 's/^([0-9]+),([0-9]+): \(([0-9]+),([0-9]+),([0-9]+).*/\1 \2 \3 \4 \5/p' |
+    awk -v ox="$X" -v oy="$Y" '$5 > 170 && $3 < 130 && $4 > 100 { sx += $1; sy += $2; n++ }
+      END { if (n < 10) exit 1; printf "%d %d\n", ox + sx / n, oy + sy / n }'
+}
+
 # The words of the last ramp Wine loaded equal the Linux build's for pair $1.
 # (The Linux build's ramp is loaded on the server after Wine's is taken.)
 same_as_linux() {
@@ -110,6 +137,13 @@ run_journeys() {
   # The program opens its web site at exit: here no browser is started.
   local overrides="$WINEDLLOVERRIDES;winebrowser.exe=d"
 
+  # A Wine server of its own: the bench's last keys went to a program that
+  # had ended by then, and the old server would still hold them down (the
+  # program would take ESC + D as held at its start).
+  local server=${wineserver:-$(dirname "$wine")/wineserver}
+  "$server" -k 2>/dev/null || true
+  "$server" -w 2>/dev/null || true
+  "$server" -p
   # Wine's desktop kept up meanwhile, as on the bench: it takes no input
   # while it comes up, and would come up anew for each start.
   "$wine" "$windows/tests/win32/win32_bench_tool.exe" stay >"$journey_work/stay.out" 2>&1 &
@@ -137,11 +171,7 @@ run_journeys() {
   sleep 3
   : >"$RAMP_LOG"
   click_check_box "$kJourneyMain" "Программа включена" || true
-  click_control "$kJourneyMain" "#msctls_trackbar32:1" || true
-  sleep 0.3
-  xdotool key Home
-  # shellcheck disable=SC2046
-  xdotool key --delay 10 $(printf 'Right %.0s' $(seq 1 50))
+  slider_keys_to_50
   sleep 0.5
   journey_shot "$kJourneyMain" main-window-enabled-50
   local loads
@@ -172,10 +202,7 @@ run_journeys() {
     $([ "$value" = "\"Глазолад v.1.0\"=\"\\\"${folder_w//\\/\\\\}\\\\glazolad.exe\\\"\"" ]; echo $?) "$value"
 
   # Brightness 50 again, then the close box: the neutral ramp at exit.
-  click_control "$kJourneyMain" "#msctls_trackbar32:1" || true
-  xdotool key Home
-  # shellcheck disable=SC2046
-  xdotool key --delay 10 $(printf 'Right %.0s' $(seq 1 50))
+  slider_keys_to_50
   sleep 0.3
   : >"$RAMP_LOG"
   journey_said "$journey_tool" close "$kJourneyMain" 10000
@@ -185,7 +212,8 @@ run_journeys() {
     $([ "$status" = 0 ] && cmp -s "$journey_work/now.words" "$work/neutral.words"; echo $?) \
     "статус $status, $said"
   local ini
-  ini=$(tr -d '\r' <"$folder/Settings.ini" 2>/dev/null || true)
+  ini=
+  [ -f "$folder/Settings.ini" ] && ini=$(tr -d '\r' <"$folder/Settings.ini")
   check "Settings.ini: включена, автозапуск, яркость 50, как до выхода" \
     $(grep -qx 'Main_form_Check_enabled=1' <<<"$ini" && grep -qx 'Main_form_Check_autoload=1' <<<"$ini" &&
       grep -qx 'Main_form_Slider_brightness=50' <<<"$ini" && grep -qx '\[Correct_form\]' <<<"$ini" &&
@@ -205,11 +233,10 @@ run_journeys() {
 
   # The tray icon in Wine's notification area: a right click shows the menu
   # of six commands, and its last, "Выход", ends the program.
-  local tray menu X Y WIDTH HEIGHT
-  tray=$(xdotool search --onlyvisible --name '^Wine System Tray$' 2>/dev/null | head -1)
-  if [ -n "$tray" ]; then
-    eval "$(xdotool getwindowgeometry --shell "$tray" | grep -E '^(X|Y)=')"
-    xdotool mousemove $((X + 10)) $((Y + 10)) click 3
+  local icon menu= X Y WIDTH HEIGHT
+  if icon=$(tray_icon_point); then
+    # shellcheck disable=SC2086
+    xdotool mousemove $icon click 3
     sleep 0.5
     # The menu: the shown window without a title of a menu's size (the
     # other is the desktop).
@@ -230,7 +257,7 @@ run_journeys() {
       $([ "$status" = 0 ] && cmp -s "$journey_work/now.words" "$work/neutral.words"; echo $?) \
       "статус $status, меню ${WIDTH}x${HEIGHT}"
   else
-    check "меню значка в области уведомлений Wine" 1 "ни значка, ни меню (окно области: ${tray:-нет})"
+    check "меню значка в области уведомлений Wine" 1 "значок: ${icon:-не найден}, меню не показано"
     kill -KILL "$program" 2>/dev/null || true
     wait "$program" 2>/dev/null || true
   fi
