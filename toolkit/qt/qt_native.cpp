@@ -432,8 +432,12 @@ void QtNative::updateWindow(Form& form, WindowProperty property) {
             // window that is open over it.
             window->setAttribute(Qt::WA_ShowWithoutActivating, !form.enabled());
             // Moved even when it stays: a move made before the last change of
-            // size may otherwise be taken for the position of its inside.
+            // size may otherwise be taken for the position of its inside. The
+            // native window is made first: Qt places a window not made yet by
+            // a guess of its frame, which misses by a pixel where the screen's
+            // pixels are not the program's (a scale of 1.5).
             if (const auto at = form.framePosition()) {
+                window->winId();
                 window->move(at->x, at->y);
             }
             window->setVisible(true);
@@ -451,6 +455,9 @@ void QtNative::updateWindow(Form& form, WindowProperty property) {
         break;
     case WindowProperty::Position:
         if (form.framePosition()) {
+            // A window the program places has its native window from then
+            // on (see the Visible case).
+            window->winId();
             window->move(form.framePosition()->x, form.framePosition()->y);
         }
         break;
