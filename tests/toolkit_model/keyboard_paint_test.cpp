@@ -234,8 +234,8 @@ TEST(Event, ACallbackMayConnectOthersAndRaiseAgainWhileItRuns) {
     event.raise(1);
     // The inner raise runs the callbacks connected by then; the outer one
     // only those it began with.
-    EXPECT_EQ(ran, (std::vector<std::string>{"first 1", "first 2", "second 2", "added",
-                                             "second 1"}));
+    EXPECT_EQ(ran,
+              (std::vector<std::string>{"first 1", "first 2", "second 2", "added", "second 1"}));
 }
 
 } // namespace

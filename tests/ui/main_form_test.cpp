@@ -316,11 +316,10 @@ TEST(MainFormStart, AnEndBeforeTheFirstPaintSavesWhatAnEndAfterItSaves) {
     // The file an end leaves, with the start completed or not: the same.
     auto fileAfterEnd = [](bool painted) {
         ProgramRig rig;
-        rig.seedIni(mainForm({}) +
-                    Values{{"Settings_form", "Settings_form_Check_monitor_up", "1"},
-                           {"Settings_form", "Settings_form_Text_persent", "5"},
-                           {"Settings_form", "Settings_form_Text_contrast", "10"},
-                           {"Program_Settings", "Monitor_Up_Date", "31.01.2016"}});
+        rig.seedIni(mainForm({}) + Values{{"Settings_form", "Settings_form_Check_monitor_up", "1"},
+                                          {"Settings_form", "Settings_form_Text_persent", "5"},
+                                          {"Settings_form", "Settings_form_Text_contrast", "10"},
+                                          {"Program_Settings", "Monitor_Up_Date", "31.01.2016"}});
         rig.clock.time = {2016, 4, 30, 12, 0, 0};
         rig.make();
         ui::MainForm& main = rig.program->Main_form.get();
@@ -489,8 +488,7 @@ TEST(MainFormStart, ContrastAgeingThroughARealLoad) {
                                           {"Program_Settings", "Monitor_Up_Date", c.stored}});
         rig.clock.time = c.today;
         rig.start();
-        EXPECT_EQ(rig.program->Settings_form->Text_contrast->text(), c.contrast)
-            << c.stored;
+        EXPECT_EQ(rig.program->Settings_form->Text_contrast->text(), c.contrast) << c.stored;
         EXPECT_EQ(ReadIni(rig.iniPath(), "Program_Settings", "Monitor_Up_Date"), c.monitorUpDate)
             << c.stored;
         EXPECT_TRUE(rig.messages.shown.empty()) << c.stored;
@@ -574,7 +572,7 @@ TEST(MainFormTray, CodesAndTheFocusSequence) {
     std::vector<int> codes;
     tray->OnIcon.connect([&](std::int16_t c) { codes.push_back(c); });
     tray->CallEvent(7710.0, 0.0);
-    tray->CallEvent(7710.0, 1.0);          // y not 0: nothing
+    tray->CallEvent(7710.0, 1.0);         // y not 0: nothing
     ASSERT_EQ(tray->twipsPerPixel(), 15); // 96 DPI on the offscreen platform
     EXPECT_EQ(codes, std::vector<int>{2});
     EXPECT_FALSE(main.visible()); // that code 2 hid the window

@@ -179,8 +179,8 @@ double QtNative::screenScale() const {
 // ---- Measuring ----
 
 const QFont& QtNative::fontFor(const model::Font& font, double scale) {
-    const auto key = std::make_tuple(font.family, static_cast<int>(font.hint), font.points,
-                                     font.bold, scale);
+    const auto key =
+        std::make_tuple(font.family, static_cast<int>(font.hint), font.points, font.bold, scale);
     auto it = m_fonts.find(key);
     if (it == m_fonts.end()) {
         it = m_fonts.emplace(key, realisedFont(font, scale)).first;
@@ -432,8 +432,12 @@ void QtNative::updateWindow(Form& form, WindowProperty property) {
             // window that is open over it.
             window->setAttribute(Qt::WA_ShowWithoutActivating, !form.enabled());
             // Moved even when it stays: a move made before the last change of
-            // size may otherwise be taken for the position of its inside.
+            // size may otherwise be taken for the position of its inside. The
+            // native window is made first: Qt places a window not made yet by
+            // a guess of its frame, which misses by a pixel where the screen's
+            // pixels are not the program's (a scale of 1.5).
             if (const auto at = form.framePosition()) {
+                window->winId();
                 window->move(at->x, at->y);
             }
             window->setVisible(true);
@@ -451,6 +455,9 @@ void QtNative::updateWindow(Form& form, WindowProperty property) {
         break;
     case WindowProperty::Position:
         if (form.framePosition()) {
+            // A window the program places has its native window from then
+            // on (see the Visible case).
+            window->winId();
             window->move(form.framePosition()->x, form.framePosition()->y);
         }
         break;
@@ -701,18 +708,18 @@ void QtNative::update(Control& control, Property property) {
         if (w->font() != font || !w->testAttribute(Qt::WA_SetFont)) {
             w->setFont(font);
         }
-        const bool link = control.kind() == ControlKind::Label &&
-                          static_cast<model::Label&>(control).link();
+        const bool link =
+            control.kind() == ControlKind::Label && static_cast<model::Label&>(control).link();
         if (control.foreColor() || link) {
             QPalette palette = w->palette();
             const QPalette standard = QApplication::palette(w);
             for (QPalette::ColorRole role :
                  {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) {
-                const QColor color = control.foreColor()
-                                         ? QColor(control.foreColor()->red,
-                                                  control.foreColor()->green,
-                                                  control.foreColor()->blue)
-                                         : standard.color(QPalette::Active, QPalette::Link);
+                const QColor color =
+                    control.foreColor()
+                        ? QColor(control.foreColor()->red, control.foreColor()->green,
+                                 control.foreColor()->blue)
+                        : standard.color(QPalette::Active, QPalette::Link);
                 // The disabled group keeps the style's grey.
                 palette.setColor(QPalette::Active, role, color);
                 palette.setColor(QPalette::Inactive, role, color);
