@@ -336,6 +336,9 @@ model::Chrome QtNative::screenChrome(const Control& control) {
 void QtNative::createWindow(Form& form) {
     auto* window = new Window(*this, form);
     form.setNativeData(window);
+    // The window's font is the model's default one: the controls in it
+    // inherit that and need no font of their own.
+    window->setFont(realisedFont(model::Font{}, formScale(form)));
     window->setWindowTitle(qs(form.caption()));
     applyStyle(form, *window);
     window->setEnabled(form.enabled());
@@ -665,6 +668,9 @@ void QtNative::applyAll(Control& control) {
 }
 
 void QtNative::applyFonts(Form& form) {
+    if (QWidget* window = windowOf(form)) {
+        window->setFont(realisedFont(model::Font{}, formScale(form)));
+    }
     for (Control* c : form.allControls()) {
         update(*c, Property::Appearance);
     }
