@@ -163,7 +163,13 @@ std::string textFault(HWND control) {
         const SIZE need = measure(control, text, 0, true).text;
         if (kind == BS_CHECKBOX || kind == BS_AUTOCHECKBOX || kind == BS_RADIOBUTTON ||
             kind == BS_AUTORADIOBUTTON || kind == BS_3STATE || kind == BS_AUTO3STATE) {
-            // The box and the gap after it, as the button draws them.
+            // The box, the gap after it and the text, as the button itself
+            // measures them; or as it draws them, when it does not say.
+            SIZE ideal{};
+            if (SendMessageW(control, BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal)) &&
+                ideal.cx > 0) {
+                return sizeFault(ideal, client.right, client.bottom);
+            }
             return sizeFault(need, client.right - scaled(13) - scaled(3), client.bottom);
         }
         // Inside the push button's frame and its focus rectangle.
@@ -218,6 +224,12 @@ void collect(HWND parent, int depth, std::string& out) {
                    " weight " + std::to_string(font.lfWeight);
         }
         out += " line " + std::to_string(m.fontHeight);
+        if (isClass(child, WC_BUTTONW)) {
+            SIZE ideal{};
+            if (SendMessageW(child, BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal))) {
+                out += " ideal " + std::to_string(ideal.cx) + "x" + std::to_string(ideal.cy);
+            }
+        }
         if (!text.empty()) {
             out += " text " + std::to_string(m.text.cx) + "x" + std::to_string(m.text.cy);
         }
