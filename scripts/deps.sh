@@ -24,7 +24,7 @@ test_packages=(
   sway xwayland
   dbus-daemon python3-dbusmock python3-dbus python3-gi dbus-x11
   g++-mingw-w64-x86-64-posix wine wine64 xserver-xorg-core xserver-xorg-video-dummy libxxf86vm-dev
-  librsvg2-bin icoutils nsis
+  librsvg2-bin icoutils nsis fonts-wine
 )
 
 want=("${run_packages[@]}")

@@ -8,9 +8,13 @@
 #  4. the portable zip and the per-user installer (scripts/package_windows.sh):
 #     unpacked, installed, started and uninstalled under Wine
 #     (tests/win32/packages_test.sh);
-#  5. the Wine bench on an X server of its own (Xorg with the dummy video
+#  5. glazolad.exe's windows opened from their buttons and checked, at 96
+#     and 144 dpi (tests/win32/windows_check.sh);
+#  6. the Wine bench on an X server of its own (Xorg with the dummy video
 #     driver, tests/win32/xorg-dummy.conf), the ramps read back through
-#     XFree86-VidMode, which is how Wine loads them.
+#     XFree86-VidMode, which is how Wine loads them;
+#  6. once glazolad.exe is built, its journeys on that server
+#     (tests/win32/journeys.sh), screenshots in build/windows/journeys/.
 # Called by scripts/test.sh after the Linux build: scripts/test_windows.sh LINUX_BUILD
 # Says plainly what it skips, and why.
 set -euo pipefail
@@ -96,6 +100,12 @@ echo "== Wine: новый префикс"
 mkdir -p "$WINEPREFIX"
 "$wineserver" -p
 "$wine" wineboot -i >/dev/null 2>&1
+# Wine's own fonts (fonts-wine) as a Windows has them: Tahoma, the message
+# font Wine gives, and Marlett, the glyphs of the title bars' buttons.
+# Debian's Wine does not find them where the package puts them.
+if [ -d /usr/share/wine/fonts ]; then
+  cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
+fi
 
 echo "== Тесты ядер и служб Windows под Wine"
 if [ -n "${DISPLAY:-}" ]; then
@@ -140,7 +150,27 @@ echo "   $(wc -l <"$work/requests") запросов, ответы совпад�
 . tests/win32/packages_test.sh
 run_package_tests "$windows" "$work" "$([ "$bench" = yes ] && echo yes || echo "стенд Wine: $bench")"
 
+# The program's windows, each opened from its button, at 96 and 144 dpi;
+# GLAZOLAD_WINE_SHOTS=folder keeps their screenshots.
+if [ "$bench" = yes ]; then
+  . tests/win32/windows_check.sh
+  run_windows_check "$windows" "$work" "${GLAZOLAD_WINE_SHOTS:-}"
+else
+  echo "== Windows: ПРОПУЩЕНО — окна glazolad.exe: $bench"
+fi
+
 if [ "$bench" != yes ]; then
   skip "стенд Wine: $bench"
 fi
 run_wine_bench "$linux" "$windows" "$work"
+
+if grep -q '^GLAZOLAD_WINDOWS_PROGRAM:INTERNAL=ON$' "$windows/CMakeCache.txt"; then
+  . tests/win32/journeys.sh
+  run_journeys "$linux" "$windows" "$work"
+  if [ "$bench_failures" -ne 0 ]; then
+    echo "Путешествия glazolad.exe: ошибок $bench_failures" >&2
+    exit 1
+  fi
+else
+  echo "== Windows: ПРОПУЩЕНО — путешествия glazolad.exe: он не собран (см. «glazolad.exe is not built» в выводе CMake)"
+fi

@@ -247,6 +247,7 @@ bool Form::setVisible(bool visible) {
     pushWindow(WindowProperty::Visible);
     if (!visible) {
         m_toolkit.setActive(this, false);
+        m_metrics.reset();
     }
     return true;
 }
@@ -480,6 +481,12 @@ void Form::layoutNow() {
     }
     m_placed = std::move(placed);
     m_layingOut = false;
+    // A hidden window keeps no measurements: most of the program's windows
+    // wait hidden from the start on, and are laid out again, measured anew,
+    // only when something in them changes.
+    if (!m_visible) {
+        m_metrics.reset();
+    }
     if (!(geometry.client == m_clientSize)) {
         m_clientSize = geometry.client;
         pushWindow(WindowProperty::Size);

@@ -41,6 +41,10 @@ constexpr UINT kWake = WM_APP + 2;
 constexpr UINT kSocketReadable = WM_APP + 3;
 // The drop-down list of a combo box shows this many items.
 constexpr int kComboListItems = 10;
+// A trackbar's thumb, pixels at 96 dots per inch.
+constexpr int kThumbLength = 18;
+// The room between an edit field's frame and its text, pixels at 96 dpi.
+constexpr int kFieldMargin = 2;
 
 int scaledTo(int pixels, UINT dpi) {
     return MulDiv(pixels, static_cast<int>(dpi), 96);
@@ -433,7 +437,11 @@ model::Chrome Win32Native::chrome(const Control& control, double scale) {
             return {2 * edge + s(2), 2 * edge + s(1), 2 * edge + scrollBar + s(2),
                     2 * edge + s(1), 0};
         }
-        return {2 * edge + s(3), 2 * edge + s(2), 2 * edge + s(3), 2 * edge + s(2), s(21)};
+        // Across: the client edge, the field's margins (kFieldMargin) and a
+        // little room. Down: the client edge and the line with a little room
+        // above and below; an edit field draws its line at the top, so a
+        // taller field looks misplaced, not roomier.
+        return {2 * edge + s(3), edge + s(2), 2 * edge + s(3), edge + s(2), s(21)};
     case ControlKind::ComboBox: {
         const auto* cw = static_cast<const ControlWindow*>(control.nativeData());
         const int border = cw && cw->comboBorder > 0 ? cw->comboBorder : 2 * edge + s(2);
@@ -443,7 +451,8 @@ model::Chrome Win32Native::chrome(const Control& control, double scale) {
     case ControlKind::ListBox:
         return {2 * edge + s(2), 2 * edge, 2 * edge + scrollBar + s(2), 2 * edge, 0};
     case ControlKind::Slider:
-        return {0, 0, 0, 0, s(26)};
+        // The thumb (kThumbLength) and the room of its focus rectangle.
+        return {0, 0, 0, 0, s(kThumbLength + 4)};
     case ControlKind::Frame:
         if (static_cast<const model::Frame&>(control).border()) {
             // Inside the group box's etched line.
@@ -808,7 +817,8 @@ void Win32Native::applyFont(ControlWindow& cw) {
     SendMessageW(cw.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(f), TRUE);
     if (c.kind() == ControlKind::Slider) {
         // The thumb at the window's resolution (the trackbar keeps 96 dpi's).
-        SendMessageW(cw.hwnd, TBM_SETTHUMBLENGTH, static_cast<WPARAM>(scaledTo(18, dpi)), 0);
+        SendMessageW(cw.hwnd, TBM_SETTHUMBLENGTH, static_cast<WPARAM>(scaledTo(kThumbLength, dpi)),
+                     0);
     }
     if (c.kind() == ControlKind::ComboBox) {
         // The field's height beyond its text, for chrome(): the combo box
@@ -822,6 +832,16 @@ void Win32Native::applyFont(ControlWindow& cw) {
         const int field = r.bottom - r.top;
         cw.comboBorder = std::max(field - static_cast<int>(tm.tmHeight), 0);
         cw.comboItemGap = std::max(field - item, 0);
+    }
+    // A field's text a little inside its frame, its caret clear of the
+    // first letter: the margins a font gives an edit (EC_USEFONTINFO, set
+    // again with each font) are none for some (Wine's Tahoma). The field's
+    // chrome() keeps room for them.
+    const bool singleLine =
+        c.kind() == ControlKind::TextBox && !static_cast<const model::TextBox&>(c).multiLine();
+    if (const HWND edit = singleLine ? cw.hwnd : cw.edit) {
+        const int margin = scaledTo(kFieldMargin, dpi);
+        SendMessageW(edit, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(margin, margin));
     }
 }
 
