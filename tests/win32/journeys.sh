@@ -13,8 +13,10 @@
 #  - "Автозапуск при загрузке" ticked: the Run value holds the program's path;
 #  - the close box: the neutral ramp at exit, Settings.ini with the state
 #    before it;
-#  - the next start loads the saved pair; the tray icon's menu, its "Выход"
-#    ends the program; the start after it, SIGKILL: the guardian gives the
+#  - the next start loads the saved pair; a left click on the tray icon
+#    hides the main window, the next shows it; the task bar made anew
+#    ("TaskbarCreated" broadcast, the icon taken out first): the icon is
+#    back; the tray icon's menu, its "Выход" ends the program; the start after it, SIGKILL: the guardian gives the
 #    screen back (within 3 s: under Wine it takes about 2 s after the
 #    program's process, where the bench's holder takes 50 ms).
 # Screenshots of each window go to WINDOWS_BUILD/journeys/.
@@ -91,6 +93,25 @@ tray_icon_point() {
     sed -nE 's/^([0-9]+),([0-9]+): \(([0-9]+),([0-9]+),([0-9]+).*/\1 \2 \3 \4 \5/p' |
     awk -v ox="$X" -v oy="$Y" '$5 > 170 && $3 < 130 && $4 > 100 { sx += $1; sy += $2; n++ }
       END { if (n < 10) exit 1; printf "%d %d\n", ox + sx / n, oy + sy / n }'
+}
+
+# Waits up to $1 s until the command $2 (evaluated) succeeds.
+wait_until() {
+  local i
+  for i in $(seq 1 $(($1 * 10))); do
+    eval "$2" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# The geometry of Wine's notification area window, for import -crop.
+tray_area_geometry() {
+  local tray X Y WIDTH HEIGHT
+  tray=$(xdotool search --onlyvisible --name '^Wine System Tray$' 2>/dev/null | head -1)
+  [ -n "$tray" ] || return 1
+  eval "$(xdotool getwindowgeometry --shell "$tray" | grep -E '^(X|Y|WIDTH|HEIGHT)=[0-9]+$')"
+  echo "${WIDTH}x${HEIGHT}+${X}+${Y}"
 }
 
 # The words of the last ramp Wine loaded equal the Linux build's for pair $1.
@@ -231,9 +252,35 @@ run_journeys() {
     $([ "$said_status" = 0 ] && same_as_linux "50 100"; echo $?) \
     "$(ramp_difference "$journey_work/linux.ramp" "$journey_work/windows.ramp")"
 
+  # The tray icon: a left click hides the main window (no other window of
+  # the program shown), the next shows it again.
+  local icon hidden=no shown=no
+  if icon=$(tray_icon_point); then
+    import -window root -crop "$(tray_area_geometry)" +repage "$journey_shots/tray-icon.png" 2>/dev/null || true
+    # shellcheck disable=SC2086
+    xdotool mousemove $icon click 1
+    wait_until 3 '[ -z "$(x_window "$kJourneyMain")" ]' && hidden=yes
+    # shellcheck disable=SC2086
+    xdotool mousemove $icon click 1
+    wait_until 3 '[ -n "$(x_window "$kJourneyMain")" ]' && shown=yes
+  fi
+  check "значок: левый щелчок прячет главное окно, следующий показывает" \
+    $([ "$hidden" = yes ] && [ "$shown" = yes ]; echo $?) \
+    "значок: ${icon:-не найден}, спрятано: $hidden, показано: $shown"
+
+  # The task bar made anew: the program's icon taken out of the shell, as a
+  # restarted Explorer holds none, and "TaskbarCreated" broadcast: the
+  # program puts its icon back.
+  journey_said "$journey_tool" taskbar-created
+  local again=
+  [ "$said" = sent ] && wait_until 5 'again=$(tray_icon_point)'
+  import -window root -crop "$(tray_area_geometry)" +repage "$journey_shots/tray-icon-after-taskbar-created.png" 2>/dev/null || true
+  check "TaskbarCreated: значок снова в области уведомлений" \
+    $([ "$said" = sent ] && [ -n "$again" ]; echo $?) "$said, значок: ${again:-не найден}"
+
   # The tray icon in Wine's notification area: a right click shows the menu
   # of six commands, and its last, "Выход", ends the program.
-  local icon menu= X Y WIDTH HEIGHT
+  local menu= X Y WIDTH HEIGHT
   if icon=$(tray_icon_point); then
     # shellcheck disable=SC2086
     xdotool mousemove $icon click 3

@@ -11,6 +11,11 @@
 //     control whose text is CONTROL, or of the Nth control (from 1, in the
 //     window's order) of the class CLASS for "#CLASS:N", as "X Y WIDTH
 //     HEIGHT" in pixels: where the journeys point the mouse.
+//   win32_window_tool taskbar-created
+//     what a restarted Explorer does to the program: its icon (window class
+//     GlazoladNotificationArea, icon 1) taken out of the notification area,
+//     as a new task bar holds none, then the registered "TaskbarCreated"
+//     broadcast. Prints "sent", or "no icon" when the shell held none.
 
 #include <windows.h>
 #include <shellapi.h>
@@ -128,6 +133,21 @@ int closeWindow(const std::wstring& title, DWORD timeoutMs) {
     return 0;
 }
 
+int taskbarCreated() {
+    NOTIFYICONDATAW data{};
+    data.cbSize = sizeof data;
+    data.hWnd = ::FindWindowW(L"GlazoladNotificationArea", nullptr);
+    data.uID = 1;
+    if (!data.hWnd || !::Shell_NotifyIconW(NIM_DELETE, &data)) {
+        std::cout << "no icon" << std::endl;
+        return 1;
+    }
+    ::Sleep(300);
+    ::PostMessageW(HWND_BROADCAST, ::RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
+    std::cout << "sent" << std::endl;
+    return 0;
+}
+
 } // namespace
 
 int main() {
@@ -147,8 +167,13 @@ int main() {
         ::LocalFree(argv);
         return printRect(title, control, timeout);
     }
+    if (command == L"taskbar-created" && count == 2) {
+        ::LocalFree(argv);
+        return taskbarCreated();
+    }
     std::cerr << "usage: win32_window_tool close TITLE TIMEOUT_MS\n"
-                 "       win32_window_tool rect TITLE CONTROL|#CLASS:N TIMEOUT_MS"
+                 "       win32_window_tool rect TITLE CONTROL|#CLASS:N TIMEOUT_MS\n"
+                 "       win32_window_tool taskbar-created"
               << std::endl;
     return 2;
 }
