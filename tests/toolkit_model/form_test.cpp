@@ -508,5 +508,16 @@ TEST(Form, AHiddenWindowIsLaidOutOnceWhenShownOrAskedNotAtEveryChange) {
     EXPECT_EQ(w.native.count("place Label_count"), 1u);
 }
 
+TEST(Form, AHiddenWindowTheProgramPlacedFollowsEveryChange) {
+    Shown w;
+    auto& count = w.form.create<Label>("Label_count");
+    w.form.setLayout({{&count, 0, 0}});
+    w.form.load();
+    ASSERT_TRUE(w.form.setLeftTwips(1500));
+    w.native.calls.clear();
+    count.setCaption("Тысяча и одна");
+    EXPECT_EQ(w.native.count("place Label_count"), 1u);
+}
+
 } // namespace
 } // namespace glazolad::toolkit::model

@@ -442,12 +442,15 @@ void Form::moveFocus(Control* to, bool tellNative) {
 
 void Form::layoutChanged() {
     if (m_native && !m_layingOut) {
-        if (m_visible) {
+        if (m_visible || m_position) {
             layoutNow();
         } else {
             // Laid out once, when shown or asked: a hidden window's captions
             // and fonts may change many times before (its load step), and
-            // most hidden windows are never shown.
+            // most hidden windows are never shown. A window the program has
+            // placed follows every change, as its native window stands
+            // where it was put: laid out only as it was shown, the main
+            // window came back a pixel off at a scale of 1.5.
             m_layoutPending = true;
         }
     }

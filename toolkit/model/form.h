@@ -147,9 +147,9 @@ public:
     // ---- Layout ----
     void setLayout(layout::Table table);
     const layout::Table& layoutTable() const { return m_table; }
-    // The client area's size, from the layout. A hidden window is laid out
-    // when it is shown or when its geometry is asked for, not on every
-    // change before.
+    // The client area's size, from the layout. A hidden window that the
+    // program has not placed is laid out when it is shown or when its
+    // geometry is asked for, not on every change before.
     Size clientSize() const;
     // Where the layout put the control (in its container's client area);
     // nullopt for a control not in the table, hidden, or before the window
