@@ -12,7 +12,9 @@
 #     and 144 dpi (tests/win32/windows_check.sh);
 #  6. the Wine bench on an X server of its own (Xorg with the dummy video
 #     driver, tests/win32/xorg-dummy.conf), the ramps read back through
-#     XFree86-VidMode, which is how Wine loads them.
+#     XFree86-VidMode, which is how Wine loads them;
+#  6. once glazolad.exe is built, its journeys on that server
+#     (tests/win32/journeys.sh), screenshots in build/windows/journeys/.
 # Called by scripts/test.sh after the Linux build: scripts/test_windows.sh LINUX_BUILD
 # Says plainly what it skips, and why.
 set -euo pipefail
@@ -164,3 +166,14 @@ if [ "$bench" != yes ]; then
   skip "стенд Wine: $bench"
 fi
 run_wine_bench "$linux" "$windows" "$work"
+
+if grep -q '^GLAZOLAD_WINDOWS_PROGRAM:INTERNAL=ON$' "$windows/CMakeCache.txt"; then
+  . tests/win32/journeys.sh
+  run_journeys "$linux" "$windows" "$work"
+  if [ "$bench_failures" -ne 0 ]; then
+    echo "Путешествия glazolad.exe: ошибок $bench_failures" >&2
+    exit 1
+  fi
+else
+  echo "== Windows: ПРОПУЩЕНО — путешествия glazolad.exe: он не собран (см. «glazolad.exe is not built» в выводе CMake)"
+fi

@@ -478,5 +478,30 @@ TEST(Focus, FailsOnAHiddenOrDisabledWindowAndOnControlsThatTakeNone) {
     EXPECT_TRUE(field.hasFocus());
 }
 
+TEST(Event, RaisesInOrderWhatWasConnectedBeforeTheRaise) {
+    Event<int> event;
+    std::vector<std::string> heard;
+    EXPECT_FALSE(event.connected());
+    event.raise(0); // nobody listens: nothing happens
+    event.connect([&](int n) { heard.push_back("first " + std::to_string(n)); });
+    event.connect([&](int n) {
+        heard.push_back("second " + std::to_string(n));
+        if (n == 1) {
+            // Connected from inside a raise: heard from the next raise on.
+            event.connect([&](int m) { heard.push_back("third " + std::to_string(m)); });
+            // Raised again from inside: the whole list at that moment runs.
+            event.raise(2);
+        }
+    });
+    EXPECT_TRUE(event.connected());
+
+    event.raise(1);
+    EXPECT_EQ(heard, (std::vector<std::string>{"first 1", "second 1", "first 2", "second 2",
+                                               "third 2"}));
+    heard.clear();
+    event.raise(3);
+    EXPECT_EQ(heard, (std::vector<std::string>{"first 3", "second 3", "third 3"}));
+}
+
 } // namespace
 } // namespace glazolad::toolkit::model

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -465,6 +466,46 @@ TEST(Form, ALongerCaptionWidensTheWindowAndOnlyTheControlsThatMoveAreDrawnAgain)
     w.form.userScaleChanged();
     EXPECT_GE(w.form.placed(morning)->width,
               w.native.metrics.measureText({}, "Восход 04:45", 0, 2).width);
+}
+
+TEST(Form, AHiddenWindowIsLaidOutOnceWhenShownOrAskedNotAtEveryChange) {
+    Shown w;
+    auto& title = w.form.create<Label>("Label_title");
+    auto& count = w.form.create<Label>("Label_count");
+    w.form.setLayout({{&title, 0, 0}, {&count, 0, 1}});
+    w.form.load();
+    for (const char* caption : {"1", "10", "100", "Сто"}) {
+        count.setCaption(caption); // a load step filling the hidden window
+    }
+    EXPECT_EQ(w.native.count("place Label_title"), 0u);
+    EXPECT_EQ(w.native.count("updateWindow Settings_form Size"), 0u);
+
+    // Asked for its geometry (to centre it over another window): laid out then.
+    const Size client = w.form.clientSize();
+    EXPECT_GE(client.width, w.native.metrics.measureText({}, "Сто", 0, 1).width);
+    ASSERT_TRUE(w.form.placed(count));
+    EXPECT_EQ(w.native.count("place Label_count"), 1u);
+    EXPECT_EQ(w.native.count("updateWindow Settings_form Size"), 1u);
+
+    // Changed while hidden again, then shown: placed before it appears.
+    count.setCaption("Тысяча и одна");
+    EXPECT_EQ(w.native.count("place Label_count"), 1u);
+    w.native.calls.clear();
+    w.form.show();
+    const auto placedAt = std::find(w.native.calls.begin(), w.native.calls.end(),
+                                    std::string("place Label_count"));
+    const auto shownAt = std::find(w.native.calls.begin(), w.native.calls.end(),
+                                   std::string("updateWindow Settings_form Visible"));
+    ASSERT_NE(placedAt, w.native.calls.end());
+    ASSERT_NE(shownAt, w.native.calls.end());
+    EXPECT_LT(placedAt, shownAt);
+    EXPECT_GE(w.form.placed(count)->width,
+              w.native.metrics.measureText({}, "Тысяча и одна", 0, 1).width);
+
+    // A shown window follows each change at once.
+    w.native.calls.clear();
+    count.setCaption("Тысяча и две тысячи");
+    EXPECT_EQ(w.native.count("place Label_count"), 1u);
 }
 
 } // namespace

@@ -207,3 +207,36 @@ TEST(AfterFirstPaint, RunsOnceAtThePaintOrAtAnEarlierTickAndNeverAfterTheWindowI
 
 } // namespace
 } // namespace glazolad::toolkit::model
+
+namespace glazolad::toolkit::model {
+namespace {
+
+TEST(Event, ACallbackMayConnectOthersAndRaiseAgainWhileItRuns) {
+    Event<int> event;
+    std::vector<std::string> ran;
+    int depth = 0;
+    event.connect([&](int n) {
+        ran.push_back("first " + std::to_string(n));
+        // Enough new callbacks to make the list grow while this one runs.
+        for (int i = 0; i < 40; ++i) {
+            event.connect([&ran, i](int) {
+                if (i == 0) {
+                    ran.push_back("added");
+                }
+            });
+        }
+        if (depth++ == 0) {
+            event.raise(n + 1);
+        }
+    });
+    event.connect([&](int n) { ran.push_back("second " + std::to_string(n)); });
+    EXPECT_FALSE((Event<>{}).connected());
+    event.raise(1);
+    // The inner raise runs the callbacks connected by then; the outer one
+    // only those it began with.
+    EXPECT_EQ(ran,
+              (std::vector<std::string>{"first 1", "first 2", "second 2", "added", "second 1"}));
+}
+
+} // namespace
+} // namespace glazolad::toolkit::model

@@ -40,7 +40,23 @@ bool shellHolds(const Win32NotificationArea& area) {
     return Shell_NotifyIconW(NIM_MODIFY, &data) != FALSE;
 }
 
+// Wine's desktop makes the shell's tray window a moment after the desktop
+// itself, and a fresh prefix's first start takes seconds: the tests wait
+// for it, ten seconds at most.
+bool shellTrayIsUp() {
+    const DWORD until = GetTickCount() + 10000;
+    while (!FindWindowW(L"Shell_TrayWnd", nullptr)) {
+        if (static_cast<LONG>(GetTickCount() - until) >= 0) {
+            return false;
+        }
+        pump(100);
+    }
+    return true;
+}
+
 struct NotificationAreaTest : ::testing::Test {
+    static void SetUpTestSuite() { ASSERT_TRUE(shellTrayIsUp()) << "no Shell_TrayWnd in 10 s"; }
+
     Win32NotificationArea area;
     std::vector<int> mouse;
     int recreated = 0;
@@ -60,6 +76,7 @@ TEST_F(NotificationAreaTest, TheShellHoldsTheIconFromAddToRemove) {
     ASSERT_TRUE(area.add("Глазолад v.1.2 FINAL"));
     EXPECT_TRUE(area.added());
     EXPECT_TRUE(shellHolds(area));
+    EXPECT_FALSE(area.waitingForShell()) << "a shell that is there is not waited for";
     // Added again: the icon there takes the new tip, no second icon.
     EXPECT_TRUE(area.add("Глазолад"));
     area.modify("Глазолад v.1.2 FINAL");

@@ -3,8 +3,11 @@
 
 #include "program_rig.h"
 
+#include "toolkit_model/main_window_table.h" // checkGeometry
+
 #include "engine/gamma_ramp.h"
 #include "store/ini_file.h"
+#include "toolkit/layout/layout.h"
 #include "toolkit/qt/qt_native.h"
 #include "ui/help_form.h"
 #include "ui/settings_form.h"
@@ -23,6 +26,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -312,11 +316,10 @@ TEST(MainFormStart, AnEndBeforeTheFirstPaintSavesWhatAnEndAfterItSaves) {
     // The file an end leaves, with the start completed or not: the same.
     auto fileAfterEnd = [](bool painted) {
         ProgramRig rig;
-        rig.seedIni(mainForm({}) +
-                    Values{{"Settings_form", "Settings_form_Check_monitor_up", "1"},
-                           {"Settings_form", "Settings_form_Text_persent", "5"},
-                           {"Settings_form", "Settings_form_Text_contrast", "10"},
-                           {"Program_Settings", "Monitor_Up_Date", "31.01.2016"}});
+        rig.seedIni(mainForm({}) + Values{{"Settings_form", "Settings_form_Check_monitor_up", "1"},
+                                          {"Settings_form", "Settings_form_Text_persent", "5"},
+                                          {"Settings_form", "Settings_form_Text_contrast", "10"},
+                                          {"Program_Settings", "Monitor_Up_Date", "31.01.2016"}});
         rig.clock.time = {2016, 4, 30, 12, 0, 0};
         rig.make();
         ui::MainForm& main = rig.program->Main_form.get();
@@ -485,8 +488,7 @@ TEST(MainFormStart, ContrastAgeingThroughARealLoad) {
                                           {"Program_Settings", "Monitor_Up_Date", c.stored}});
         rig.clock.time = c.today;
         rig.start();
-        EXPECT_EQ(rig.program->Settings_form->Text_contrast->text(), c.contrast)
-            << c.stored;
+        EXPECT_EQ(rig.program->Settings_form->Text_contrast->text(), c.contrast) << c.stored;
         EXPECT_EQ(ReadIni(rig.iniPath(), "Program_Settings", "Monitor_Up_Date"), c.monitorUpDate)
             << c.stored;
         EXPECT_TRUE(rig.messages.shown.empty()) << c.stored;
@@ -570,7 +572,7 @@ TEST(MainFormTray, CodesAndTheFocusSequence) {
     std::vector<int> codes;
     tray->OnIcon.connect([&](std::int16_t c) { codes.push_back(c); });
     tray->CallEvent(7710.0, 0.0);
-    tray->CallEvent(7710.0, 1.0);          // y not 0: nothing
+    tray->CallEvent(7710.0, 1.0);         // y not 0: nothing
     ASSERT_EQ(tray->twipsPerPixel(), 15); // 96 DPI on the offscreen platform
     EXPECT_EQ(codes, std::vector<int>{2});
     EXPECT_FALSE(main.visible()); // that code 2 hid the window
@@ -696,6 +698,38 @@ TEST(MainFormTray, ExitFromTheMenuEndsTheProgramFromInsideTheIconsNotification) 
     EXPECT_FALSE(rig.tray.added());
     EXPECT_EQ(rig.display.loaded.back(), neutralRamp());
     ProgramRig::settle();
+}
+
+TEST(MainFormLayout, EveryCaptionFitsNothingOverlapsAndTheOrderIsKeptAtEveryScale) {
+    ProgramRig rig;
+    rig.seedIni(kAutomaticEnabled + kCompleteRoom);
+    ui::MainForm& main = rig.start();
+    // The scheduler's longest captions are in: "Утро (8:58:00)".
+    ASSERT_NE(main.Command_morning->caption(), "Утро");
+    const toolkit::layout::Table& table = main.layoutTable();
+    EXPECT_TRUE(toolkit::layout::problems(table).empty());
+    for (const double scale : {1.0, 1.5, 2.0}) {
+        SCOPED_TRACE(scale);
+        const auto geometry = toolkit::layout::compute(table, *main.native(), scale);
+        toolkit::model::checkGeometry(table, geometry, *main.native(), scale);
+    }
+    // Every control but the timers and the hidden mark is laid out.
+    std::set<const toolkit::model::Control*> placed;
+    for (const auto& e : table) {
+        placed.insert(e.control);
+    }
+    for (const toolkit::model::Control* c : main.allControls()) {
+        if (c->kind() != toolkit::model::ControlKind::Timer && c != main.Check_settings_opened) {
+            EXPECT_TRUE(placed.count(c)) << c->name() << " is not in the table";
+        }
+    }
+    // The widgets stand where the table put them, at the window's own scale.
+    for (const auto& e : table) {
+        const auto at = main.placed(*e.control);
+        ASSERT_TRUE(at) << e.control->name();
+        const QRect shown = QtNative::widgetOf(*e.control)->geometry();
+        EXPECT_EQ(shown, QRect(at->x, at->y, at->width, at->height)) << e.control->name();
+    }
 }
 
 TEST(MainFormAutoload, TickingWritesTheEntryAndARefusalIsReported) {

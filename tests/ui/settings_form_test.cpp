@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <set>
 
@@ -108,6 +109,36 @@ TEST(SettingsFormLoad, NoFileGivesTheDesignValues) {
     EXPECT_FALSE(s.style().minimizeButton);
     EXPECT_FALSE(s.style().maximizeButton);
     EXPECT_FALSE(s.style().inTaskbar);
+}
+
+TEST(SettingsFormLoad, TheSettingsFileKeepsItsKeysInTheWindowsOrder) {
+    // The program writes the window's persisted controls in the order of its
+    // list, the order the settings file has always had.
+    ProgramRig rig;
+    rig.seedIni({});
+    std::ifstream file(rig.iniPath(), std::ios::binary);
+    std::vector<std::string> keys;
+    bool inSection = false;
+    for (std::string line; std::getline(file, line);) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        if (!line.empty() && line.front() == '[') {
+            inSection = line == "[Settings_form]";
+        } else if (inSection && line.find('=') != std::string::npos) {
+            keys.push_back(line.substr(0, line.find('=')));
+        }
+    }
+    std::vector<std::string> expected;
+    for (const auto& [section, values] : testing::defaultSettingsFile()) {
+        if (section == "Settings_form") {
+            for (const auto& [key, value] : values) {
+                expected.push_back(key);
+            }
+        }
+    }
+    ASSERT_EQ(expected.size(), 29u);
+    EXPECT_EQ(keys, expected);
 }
 
 TEST(SettingsFormLoad, RunsNoRecomputationOfTheOptionsAndClearsNoLoadedValue) {

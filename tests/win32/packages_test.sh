@@ -21,8 +21,16 @@ package_check() {
   [ "$2" -eq 0 ] || packages_failures=$((packages_failures + 1))
 }
 
+# What a Windows program printed, run with its output in a file: a program
+# that brings Wine's desktop up passes its descriptors on to it, and a pipe
+# would stay open for as long as the desktop lives.
+# Sets said (without carriage returns) and said_status.
+wine_said() {
+  "$wine" "$@" >"$package_work/said.out" 2>&1 && said_status=0 || said_status=$?
+  said=$(tr -d '\r' <"$package_work/said.out")
+}
 # A Windows folder or path of the prefix (%LOCALAPPDATA%, ...), as Wine says it.
-wine_variable() { "$wine" cmd /c "echo %$1%" 2>/dev/null | tr -d '\r'; }
+wine_variable() { wine_said cmd /c "echo %$1%"; echo "$said"; }
 
 # The values of a key of HKEY_CURRENT_USER, one "name"="value" a line, as
 # reg export writes them (UTF-16); nothing when the key is missing.
@@ -68,8 +76,10 @@ run_program_once() {
   WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winebrowser.exe=d" \
     "$wine" "$folder/glazolad.exe" >"$package_work/program.out" 2>&1 &
   local program=$!
-  closed=$("$wine" "$window_tool" close "$kHelpCaption" 30000 2>&1 | tr -d '\r' || true)
-  closed="$closed, $("$wine" "$window_tool" close "$kMainCaption" 10000 2>&1 | tr -d '\r' || true)"
+  wine_said "$window_tool" close "$kHelpCaption" 30000
+  closed=$said
+  wine_said "$window_tool" close "$kMainCaption" 10000
+  closed="$closed, $said"
   for i in $(seq 1 200); do
     kill -0 "$program" 2>/dev/null || break
     sleep 0.1
@@ -89,7 +99,9 @@ run_package_tests() {
   package_work=$work/packages-test
   mkdir -p "$package_work"
   echo "== Пакеты для Windows под Wine: переносная копия и установщик"
-  local version made status
+  # A program that fails ends at once, without Wine's crash dialog.
+  "$wine" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1 || true
+  local version made status said said_status
   version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$windows/CMakeCache.txt")
   if ! made=$(scripts/package_windows.sh "$windows" "$package_work/out"); then
     package_check "пакеты собраны" 1 "scripts/package_windows.sh"
@@ -119,10 +131,9 @@ run_package_tests() {
   listed=$(files_in "$portable")
   package_check "в zip папка Glazolad с программами" $([ "$listed" = "$expected" ]; echo $?) \
     "$(tr '\n' ' ' <<<"$listed")"
-  local said
-  said=$("$wine" "$portable/glazolad-cli.exe" --version 2>&1 | tr -d '\r') && status=0 || status=$?
+  wine_said "$portable/glazolad-cli.exe" --version
   package_check "glazolad-cli.exe из распакованной папки" \
-    $([ "$status" = 0 ] && [ "$said" = "glazolad-cli $version" ]; echo $?) "$said"
+    $([ "$said_status" = 0 ] && [ "$said" = "glazolad-cli $version" ]; echo $?) "$said"
   if [ "$with_program" = yes ]; then
     run_program_once "$portable" "из распакованной папки"
   fi
@@ -156,9 +167,9 @@ run_package_tests() {
       grep -qxF "\"InstallLocation\"=\"${folder_w//\\/\\\\}\"" <<<"$values" &&
       grep -qxF "\"UninstallString\"=\"\\\"${folder_w//\\/\\\\}\\\\uninstall.exe\\\"\"" <<<"$values"
       echo $?) "$(grep -E '^"(DisplayName|InstallLocation)"' <<<"$values" | tr '\n' ' ')"
-  said=$("$wine" "$folder/glazolad-cli.exe" --version 2>&1 | tr -d '\r') && status=0 || status=$?
+  wine_said "$folder/glazolad-cli.exe" --version
   package_check "glazolad-cli.exe из папки установки" \
-    $([ "$status" = 0 ] && [ "$said" = "glazolad-cli $version" ]; echo $?) "$said"
+    $([ "$said_status" = 0 ] && [ "$said" = "glazolad-cli $version" ]; echo $?) "$said"
 
   # What the program leaves beside itself: its settings, and the autostart
   # value, written by the program's own service, starting this copy.

@@ -14,6 +14,7 @@ and appends one line "SIZE r... g... b..." to LOG for each SetGammaRamp
 request. Prints "ready" once it listens. Requests are parsed, never changed."""
 import ctypes
 import os
+import signal
 import socket
 import struct
 import sys
@@ -108,6 +109,17 @@ def main():
     real, proxy, log = sys.argv[1], sys.argv[2], sys.argv[3]
     opcode = vidmode_opcode(real)
     path = f"/tmp/.X11-unix/X{proxy}"
+    # A socket nobody listens on is what a killed recorder left: replaced.
+    if os.path.exists(path):
+        probe = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        try:
+            probe.connect(path)
+        except OSError:
+            os.unlink(path)
+        finally:
+            probe.close()
+    # Ended by SIGTERM (the bench's kill): the socket goes with it.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
     listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
     listener.bind(path)
     listener.listen(64)

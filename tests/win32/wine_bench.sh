@@ -14,16 +14,29 @@ XORG_PID=
 RECORDER_PID=
 RAMP_LOG=
 
-# A display number with neither a lock nor a socket, from $1 on.
+# A display number from $1 on that no server holds: no lock file, and no
+# socket, or one that nobody listens on any more (a server or a recorder
+# that was killed leaves its socket behind; the next server there replaces it).
 free_display() {
-  local n
-  for n in $(seq "$1" 199); do
-    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-      echo "$n"
-      return 0
-    fi
-  done
-  return 1
+  python3 - "$1" <<'PY'
+import os, socket, sys
+for n in range(int(sys.argv[1]), 200):
+    if os.path.exists(f"/tmp/.X{n}-lock"):
+        continue
+    path = f"/tmp/.X11-unix/X{n}"
+    if os.path.exists(path):
+        probe = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        try:
+            probe.connect(path)
+            continue
+        except OSError:
+            pass
+        finally:
+            probe.close()
+    print(n)
+    sys.exit(0)
+sys.exit(1)
+PY
 }
 
 start_dummy_xorg() {

@@ -4,9 +4,10 @@
 // (they run from the next raise on) and may raise the event again; the
 // callbacks live as long as the event.
 
-#include <deque>
 #include <functional>
+#include <memory>
 #include <utility>
+#include <vector>
 
 namespace glazolad::toolkit::model {
 
@@ -18,20 +19,24 @@ public:
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
 
-    void connect(Callback callback) { m_callbacks.push_back(std::move(callback)); }
+    void connect(Callback callback) {
+        m_callbacks.push_back(std::make_unique<Callback>(std::move(callback)));
+    }
     bool connected() const { return !m_callbacks.empty(); }
 
     void raise(Args... args) const {
-        // A deque keeps its elements where they are when it grows, so a
-        // callback that connects another is not moved while it runs.
+        // Each callback has a place of its own, which stays where it is when
+        // the list grows: a callback that connects another is not moved
+        // while it runs. (An event nobody connected to holds no memory: the
+        // windows have hundreds of them.)
         const std::size_t count = m_callbacks.size();
         for (std::size_t i = 0; i < count; ++i) {
-            m_callbacks[i](args...);
+            (*m_callbacks[i])(args...);
         }
     }
 
 private:
-    std::deque<Callback> m_callbacks;
+    std::vector<std::unique_ptr<Callback>> m_callbacks;
 };
 
 } // namespace glazolad::toolkit::model

@@ -232,6 +232,9 @@ bool Form::setVisible(bool visible) {
             return true;
         }
     }
+    if (visible) {
+        layoutIfPending();
+    }
     if (visible && m_position && m_native) {
         const Point inside = placeInside(frameRect(), m_native->workArea(*this));
         if (!(inside == *m_position)) {
@@ -244,6 +247,7 @@ bool Form::setVisible(bool visible) {
     pushWindow(WindowProperty::Visible);
     if (!visible) {
         m_toolkit.setActive(this, false);
+        m_metrics.reset();
     }
     return true;
 }
@@ -296,6 +300,7 @@ bool Form::setTopTwips(double twips) {
 }
 
 Rect Form::frameRect() {
+    layoutIfPending();
     const Chrome frame = m_toolkit.native().windowFrame(*this);
     const Point at = m_position.value_or(Point{});
     return {at.x, at.y, frame.left + m_clientSize.width + frame.right,
@@ -328,7 +333,13 @@ void Form::setLayout(layout::Table table) {
     layoutChanged();
 }
 
+Size Form::clientSize() const {
+    layoutIfPending();
+    return m_clientSize;
+}
+
 std::optional<Rect> Form::placed(const Control& control) const {
+    layoutIfPending();
     const auto it = m_placed.find(&control);
     if (it == m_placed.end()) {
         return std::nullopt;
@@ -405,7 +416,7 @@ void Form::userFocus(Control* control) {
 
 void Form::userScaleChanged() {
     m_metrics.reset();
-    layoutNow();
+    layoutChanged();
 }
 
 bool Form::takesUserInput() const {
@@ -431,7 +442,20 @@ void Form::moveFocus(Control* to, bool tellNative) {
 
 void Form::layoutChanged() {
     if (m_native && !m_layingOut) {
-        layoutNow();
+        if (m_visible) {
+            layoutNow();
+        } else {
+            // Laid out once, when shown or asked: a hidden window's captions
+            // and fonts may change many times before (its load step), and
+            // most hidden windows are never shown.
+            m_layoutPending = true;
+        }
+    }
+}
+
+void Form::layoutIfPending() const {
+    if (m_layoutPending && !m_creatingNative && !m_layingOut) {
+        const_cast<Form*>(this)->layoutNow();
     }
 }
 
@@ -439,6 +463,7 @@ void Form::layoutNow() {
     if (!m_native) {
         return;
     }
+    m_layoutPending = false;
     m_layingOut = true;
     const Toolkit::Drawing drawing(m_toolkit);
     if (!m_metrics) {
@@ -456,6 +481,12 @@ void Form::layoutNow() {
     }
     m_placed = std::move(placed);
     m_layingOut = false;
+    // A hidden window keeps no measurements: most of the program's windows
+    // wait hidden from the start on, and are laid out again, measured anew,
+    // only when something in them changes.
+    if (!m_visible) {
+        m_metrics.reset();
+    }
     if (!(geometry.client == m_clientSize)) {
         m_clientSize = geometry.client;
         pushWindow(WindowProperty::Size);
@@ -465,6 +496,7 @@ void Form::layoutNow() {
 void Form::createNative() {
     m_native = &m_toolkit.native();
     const Toolkit::Drawing drawing(m_toolkit);
+    m_creatingNative = true;
     m_native->createWindow(*this);
     for (Control* c : m_all) {
         m_native->createControl(*c);
@@ -477,7 +509,8 @@ void Form::createNative() {
     if (!m_tabOrder.empty()) {
         m_native->updateWindow(*this, WindowProperty::TabOrder);
     }
-    layoutNow();
+    m_creatingNative = false;
+    layoutChanged();
     auto waiters = std::move(m_paintWaiters);
     m_paintWaiters.clear();
     for (auto& call : waiters) {
@@ -495,6 +528,7 @@ void Form::destroyNative() {
     m_native = nullptr;
     m_metrics.reset();
     m_placed.clear();
+    m_layoutPending = false;
     native->destroyWindow(*this);
 }
 

@@ -147,8 +147,10 @@ public:
     // ---- Layout ----
     void setLayout(layout::Table table);
     const layout::Table& layoutTable() const { return m_table; }
-    // The client area's size, from the layout.
-    Size clientSize() const { return m_clientSize; }
+    // The client area's size, from the layout. A hidden window is laid out
+    // when it is shown or when its geometry is asked for, not on every
+    // change before.
+    Size clientSize() const;
     // Where the layout put the control (in its container's client area);
     // nullopt for a control not in the table, hidden, or before the window
     // exists.
@@ -214,6 +216,7 @@ private:
     void moveFocus(Control* to, bool tellNative);
     void layoutChanged();
     void layoutNow();
+    void layoutIfPending() const;
     void createNative();
     void destroyNative();
     void pushWindow(WindowProperty property);
@@ -244,6 +247,8 @@ private:
     bool m_enabled = true;
     bool m_minimized = false;
     bool m_layingOut = false;
+    bool m_layoutPending = false;  // a hidden window's layout, until it is needed
+    bool m_creatingNative = false; // the native layer asks while it builds the window
     bool m_raisingShowing = false;
 };
 

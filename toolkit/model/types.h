@@ -58,7 +58,7 @@ enum class FontHint { Default, SansSerif, Serif };
 // A font as the program asks for it; the native layer realises it. An empty
 // family and 0 points are the system's own message font and size.
 struct Font {
-    std::string family;
+    std::string family = {};
     FontHint hint = FontHint::Default;
     double points = 0;
     bool bold = false;

@@ -178,9 +178,19 @@ double QtNative::screenScale() const {
 
 // ---- Measuring ----
 
+const QFont& QtNative::fontFor(const model::Font& font, double scale) {
+    const auto key =
+        std::make_tuple(font.family, static_cast<int>(font.hint), font.points, font.bold, scale);
+    auto it = m_fonts.find(key);
+    if (it == m_fonts.end()) {
+        it = m_fonts.emplace(key, realisedFont(font, scale)).first;
+    }
+    return it->second;
+}
+
 model::Size QtNative::measureText(const model::Font& font, std::string_view text, int wrapWidth,
                                   double scale) {
-    const QFontMetricsF metrics(realisedFont(font, scale));
+    const QFontMetricsF metrics(fontFor(font, scale));
     const QString q = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     QSizeF size;
     if (wrapWidth > 0) {
@@ -195,7 +205,7 @@ model::Size QtNative::measureText(const model::Font& font, std::string_view text
 }
 
 model::FontMetrics QtNative::fontMetrics(const model::Font& font, double scale) {
-    const QFontMetricsF metrics(realisedFont(font, scale));
+    const QFontMetricsF metrics(fontFor(font, scale));
     return {roundUp(metrics.lineSpacing()), roundUp(metrics.averageCharWidth())};
 }
 
@@ -326,6 +336,9 @@ model::Chrome QtNative::screenChrome(const Control& control) {
 void QtNative::createWindow(Form& form) {
     auto* window = new Window(*this, form);
     form.setNativeData(window);
+    // The window's font is the model's default one: the controls in it
+    // inherit that and need no font of their own.
+    window->setFont(realisedFont(model::Font{}, formScale(form)));
     window->setWindowTitle(qs(form.caption()));
     applyStyle(form, *window);
     window->setEnabled(form.enabled());
@@ -335,18 +348,16 @@ void QtNative::createWindow(Form& form) {
     if (form.opener()) {
         updateWindow(form, WindowProperty::Opener);
     }
-    window->winId();
-    if (QWindow* handle = window->windowHandle()) {
-        // A screen of another resolution: fonts and layout again.
-        QObject::connect(handle, &QWindow::screenChanged, window, [this, window] {
-            if (Form* f = window->form()) {
-                report([&] {
-                    applyFonts(*f);
-                    f->userScaleChanged();
-                });
-            }
-        });
-    }
+    // The native window itself is made when it is first needed (shown, or
+    // kept above another): a hidden window costs no window of the display.
+}
+
+void QtNative::screenChanged(Form& form) {
+    // A screen of another resolution: fonts and layout again.
+    report([&] {
+        applyFonts(form);
+        form.userScaleChanged();
+    });
 }
 
 void QtNative::applyStyle(Form& form, QWidget& window) {
@@ -424,8 +435,12 @@ void QtNative::updateWindow(Form& form, WindowProperty property) {
             // window that is open over it.
             window->setAttribute(Qt::WA_ShowWithoutActivating, !form.enabled());
             // Moved even when it stays: a move made before the last change of
-            // size may otherwise be taken for the position of its inside.
+            // size may otherwise be taken for the position of its inside. The
+            // native window is made first: Qt places a window not made yet by
+            // a guess of its frame, which misses by a pixel where the screen's
+            // pixels are not the program's (a scale of 1.5).
             if (const auto at = form.framePosition()) {
+                window->winId();
                 window->move(at->x, at->y);
             }
             window->setVisible(true);
@@ -443,6 +458,9 @@ void QtNative::updateWindow(Form& form, WindowProperty property) {
         break;
     case WindowProperty::Position:
         if (form.framePosition()) {
+            // A window the program places has its native window from then
+            // on (see the Visible case).
+            window->winId();
             window->move(form.framePosition()->x, form.framePosition()->y);
         }
         break;
@@ -632,7 +650,14 @@ void QtNative::makeWidget(Control& control) {
     if (const auto at = control.form().placed(control)) {
         w->setGeometry(at->x, at->y, at->width, at->height);
     }
-    w->setVisible(control.visible());
+    if (!control.visible()) {
+        w->hide();
+    } else if (parent->isVisible()) {
+        w->show();
+    }
+    // Otherwise it shows with its container: shown now, before the layout
+    // has placed it, Qt would size it to its own hint first and lay out its
+    // text for nothing.
 }
 
 void QtNative::applyAll(Control& control) {
@@ -643,6 +668,9 @@ void QtNative::applyAll(Control& control) {
 }
 
 void QtNative::applyFonts(Form& form) {
+    if (QWidget* window = windowOf(form)) {
+        window->setFont(realisedFont(model::Font{}, formScale(form)));
+    }
     for (Control* c : form.allControls()) {
         update(*c, Property::Appearance);
     }
@@ -679,25 +707,37 @@ void QtNative::update(Control& control, Property property) {
         w->setVisible(control.visible());
         return;
     case Property::Appearance: {
-        w->setFont(realisedFont(control.font(), formScale(control.form())));
-        QPalette palette = w->palette();
-        const QPalette standard = QApplication::palette(w);
-        for (QPalette::ColorRole role :
-             {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) {
-            QColor color = standard.color(QPalette::Active, role);
-            if (control.foreColor()) {
-                color = QColor(control.foreColor()->red, control.foreColor()->green,
-                               control.foreColor()->blue);
-            } else if (control.kind() == ControlKind::Label &&
-                       static_cast<model::Label&>(control).link()) {
-                color = standard.color(QPalette::Active, QPalette::Link);
-            }
-            // The disabled group keeps the style's grey.
-            palette.setColor(QPalette::Active, role, color);
-            palette.setColor(QPalette::Inactive, role, color);
+        // One font object for every widget that draws the same font, and
+        // a palette of its own only for a widget with a colour of its own:
+        // each widget's copy of either would cost memory for nothing.
+        const QFont& font = fontFor(control.font(), formScale(control.form()));
+        if (w->font() != font || !w->testAttribute(Qt::WA_SetFont)) {
+            w->setFont(font);
         }
-        w->setPalette(palette);
-        w->setAccessibleName(qs(control.accessibleName()));
+        const bool link =
+            control.kind() == ControlKind::Label && static_cast<model::Label&>(control).link();
+        if (control.foreColor() || link) {
+            QPalette palette = w->palette();
+            const QPalette standard = QApplication::palette(w);
+            for (QPalette::ColorRole role :
+                 {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) {
+                const QColor color =
+                    control.foreColor()
+                        ? QColor(control.foreColor()->red, control.foreColor()->green,
+                                 control.foreColor()->blue)
+                        : standard.color(QPalette::Active, QPalette::Link);
+                // The disabled group keeps the style's grey.
+                palette.setColor(QPalette::Active, role, color);
+                palette.setColor(QPalette::Inactive, role, color);
+            }
+            w->setPalette(palette);
+        } else if (w->testAttribute(Qt::WA_SetPalette)) {
+            w->setPalette(QPalette()); // the system's again
+        }
+        // Setting a name tells a screen reader of the change: only a change.
+        if (const QString name = qs(control.accessibleName()); w->accessibleName() != name) {
+            w->setAccessibleName(name);
+        }
         if (control.labelledBy()) {
             applyBuddy(*control.labelledBy());
         }
@@ -748,7 +788,10 @@ void QtNative::update(Control& control, Property property) {
                 q->unsetCursor();
             }
             q->setFocusPolicy(label.link() ? Qt::StrongFocus : Qt::NoFocus);
-            q->setAccessibleDescription(label.link() ? QStringLiteral("ссылка") : QString());
+            if (const QString description = label.link() ? QStringLiteral("ссылка") : QString();
+                q->accessibleDescription() != description) {
+                q->setAccessibleDescription(description);
+            }
             applyBuddy(label);
         }
         break;

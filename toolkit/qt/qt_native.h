@@ -28,14 +28,15 @@
 
 #include "toolkit/model/native.h"
 
+#include <QFont>
 #include <QPointer>
 
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 
-class QFont;
 class QObject;
 class QSocketNotifier;
 class QTimer;
@@ -121,12 +122,16 @@ public:
     // wholly inside the work area (the frame it got may differ from the one
     // foreseen).
     void windowExposed(model::Form& form, QWidget& window);
+    // The window's native window moved to another screen.
+    void screenChanged(model::Form& form);
 
 private:
     void makeWidget(model::Control& control);
     void applyAll(model::Control& control);
     void applyStyle(model::Form& form, QWidget& window);
     void applyFonts(model::Form& form);
+    // The realised font, made once per font and scale and shared.
+    const QFont& fontFor(const model::Font& font, double scale);
     void applyTabOrder(model::Form& form);
     void applyBuddy(model::Label& label);
     void deleteWidget(QWidget* widget);
@@ -142,6 +147,7 @@ private:
     std::map<model::Timer*, QPointer<QTimer>> m_timers;
     std::map<int, QPointer<QSocketNotifier>> m_watches;
     std::map<int, model::Chrome> m_chromes; // by kind (and a multi-line box apart)
+    std::map<std::tuple<std::string, int, double, bool, double>, QFont> m_fonts;
     // The frame the window manager last put around one of the windows: the
     // best guess for a window it has not framed yet.
     model::Chrome m_lastFrame;

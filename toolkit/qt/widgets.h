@@ -130,6 +130,9 @@ protected:
         if (event->type() == QEvent::WindowBlocked && m_form) {
             endSliderPresses(*m_form);
         }
+        if (event->type() == QEvent::WinIdChange) {
+            watchScreen();
+        }
         return QWidget::event(event);
     }
     void changeEvent(QEvent* event) override {
@@ -157,9 +160,25 @@ protected:
     }
 
 private:
+    // The native window exists from its first show (or its first opener)
+    // on: from then its moves to another screen are watched.
+    void watchScreen() {
+        QWindow* handle = windowHandle();
+        if (!handle || handle == m_screenWatched) {
+            return;
+        }
+        m_screenWatched = handle;
+        connect(handle, &QWindow::screenChanged, this, [this] {
+            if (m_form) {
+                m_native.screenChanged(*m_form);
+            }
+        });
+    }
+
     QtNative& m_native;
     Form* m_form;
     bool m_checkWhenExposed = false;
+    QPointer<QWindow> m_screenWatched;
 };
 
 // Return or the keypad's Enter, alone and not repeated.

@@ -11,6 +11,11 @@ namespace glazolad::toolkit::win32 {
 namespace {
 
 constexpr wchar_t kTrayClass[] = L"GlazoladNotificationArea";
+constexpr UINT_PTR kShellWatchTimer = 1;
+
+bool shellIsThere() {
+    return FindWindowW(L"Shell_TrayWnd", nullptr) != nullptr;
+}
 
 bool isMouseMessage(LPARAM lParam) {
     return lParam >= WM_MOUSEMOVE && lParam <= WM_MBUTTONDBLCLK;
@@ -99,6 +104,12 @@ bool Win32NotificationArea::add(const std::string& toolTip) {
     // An icon the shell holds already (ours, from before a TaskbarCreated
     // that was no restart) takes the new tip instead: NIM_ADD refuses it.
     m_added = notify(NIM_ADD, &toolTip) || notify(NIM_MODIFY, &toolTip);
+    if (m_added) {
+        stopShellWatch();
+    } else if (!shellIsThere() && m_shellWatchLeft == 0 && m_window &&
+               SetTimer(m_window, kShellWatchTimer, kShellWatchMs, nullptr)) {
+        m_shellWatchLeft = kShellWatchTicks;
+    }
     return m_added;
 }
 
@@ -108,7 +119,15 @@ void Win32NotificationArea::modify(const std::string& toolTip) {
     }
 }
 
+void Win32NotificationArea::stopShellWatch() {
+    if (m_shellWatchLeft > 0) {
+        KillTimer(m_window, kShellWatchTimer);
+        m_shellWatchLeft = 0;
+    }
+}
+
 void Win32NotificationArea::remove() {
+    stopShellWatch(); // the icon is not wanted any more
     if (m_added) {
         notify(NIM_DELETE, nullptr);
         m_added = false;
@@ -140,6 +159,16 @@ LRESULT Win32NotificationArea::onMessage(HWND hwnd, UINT message, WPARAM wParam,
             PostMessageW(hwnd, message, wParam, lParam);
         } else if (onMouse) {
             onMouse(static_cast<int>(lParam));
+        }
+        return 0;
+    }
+    if (message == WM_TIMER && wParam == kShellWatchTimer) {
+        const bool there = shellIsThere();
+        if (there || --m_shellWatchLeft <= 0) {
+            stopShellWatch();
+        }
+        if (there && onRecreated) {
+            onRecreated(); // the late shell holds no icon of ours yet
         }
         return 0;
     }

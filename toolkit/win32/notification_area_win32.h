@@ -11,7 +11,10 @@
 // hidden window rather than a message-only one, because the shell announces
 // a new task bar ("TaskbarCreated", after Explorer restarts) by a broadcast,
 // which reaches top-level windows only: it goes to onRecreated, with the
-// icon counted as gone.
+// icon counted as gone. A shell that comes up after the program (its tray
+// window not made yet when add() asked: Wine's desktop just started, or a
+// session's Explorer late) is watched for, twice a second for a minute at
+// most, and its arrival goes to onRecreated too.
 //
 // Made and used on the user-interface thread; the notices arrive through
 // that thread's message loop (Win32Native's).
@@ -36,6 +39,9 @@ public:
     static constexpr UINT kCallbackMessage = WM_APP + 20;
     // The icon's identifier beside the window's handle.
     static constexpr UINT kIconId = 1;
+    // How often, and how long, a shell not there yet is looked for.
+    static constexpr UINT kShellWatchMs = 500;
+    static constexpr int kShellWatchTicks = 120;
 
     Win32NotificationArea();
     ~Win32NotificationArea() override; // takes the icon out
@@ -54,18 +60,23 @@ public:
     HICON icon() const { return m_icon; }
     // The registered number of the "TaskbarCreated" broadcast.
     UINT taskbarCreatedMessage() const { return m_taskbarCreated; }
+    // Whether a failed add() waits for the shell's tray window to appear.
+    bool waitingForShell() const { return m_shellWatchLeft > 0; }
 
 private:
     static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT onMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     // Shell_NotifyIconW with the icon's record; the tip and icon when given.
     bool notify(DWORD what, const std::string* toolTip);
+    void stopShellWatch();
 
     HWND m_window = nullptr;
     HICON m_icon = nullptr;
     bool m_ownsIcon = false;
     UINT m_taskbarCreated = 0;
     bool m_added = false;
+    // Ticks left of the watch for a shell that is not there yet; 0: none.
+    int m_shellWatchLeft = 0;
     // Inside a call to the shell: a notice that arrives meanwhile (the
     // shell's sent messages are delivered inside it) waits for the loop.
     bool m_calling = false;

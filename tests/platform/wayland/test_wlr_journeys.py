@@ -14,7 +14,7 @@ import tempfile
 import time
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "e2e"))
 import harness  # noqa: E402
 
 BUILD = harness.BUILD
@@ -61,7 +61,7 @@ class Compositor:
         self.env = dict(os.environ, XDG_RUNTIME_DIR=self.runtime, WAYLAND_DISPLAY=self.socket)
         self.env.pop("XDG_SESSION_TYPE", None)
         self.process = subprocess.Popen(
-            [os.path.join(BUILD, "tests", "wayland", "glazolad-test-compositor"), self.socket]
+            [os.path.join(BUILD, "tests/platform/wayland/glazolad-test-compositor"), self.socket]
             + list(flags) + ["%s:%d" % o for o in outputs.items()],
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, env=self.env, text=True, bufsize=1)
         self.buffer = ""

@@ -1,6 +1,6 @@
 // The wlroots gamma control backend against the test compositor.
 
-#include "wayland/compositor_process.h"
+#include "compositor_process.h"
 
 #include "core/gamma_support.h"
 #include "engine/gamma_ramp.h"

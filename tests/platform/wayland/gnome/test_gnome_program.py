@@ -15,7 +15,7 @@ import dbus
 import dbusmock
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "e2e"))
 
 import harness  # noqa: E402
 from harness import Glazolad, probe, ramps, run, screenshot, set_ramp, settings_file, wait_for  # noqa: E402
