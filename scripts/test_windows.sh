@@ -13,7 +13,7 @@
 #  6. the Wine bench on an X server of its own (Xorg with the dummy video
 #     driver, tests/win32/xorg-dummy.conf), the ramps read back through
 #     XFree86-VidMode, which is how Wine loads them;
-#  6. once glazolad.exe is built, its journeys on that server
+#  7. once glazolad.exe is built, its journeys on that server
 #     (tests/win32/journeys.sh), screenshots in build/windows/journeys/.
 # Called by scripts/test.sh after the Linux build: scripts/test_windows.sh LINUX_BUILD
 # Says plainly what it skips, and why.
