@@ -13,7 +13,7 @@
 #  6. the Wine bench on an X server of its own (Xorg with the dummy video
 #     driver, tests/win32/xorg-dummy.conf), the ramps read back through
 #     XFree86-VidMode, which is how Wine loads them;
-#  6. once glazolad.exe is built, its journeys on that server
+#  7. once glazolad.exe is built, its journeys on that server
 #     (tests/win32/journeys.sh), screenshots in build/windows/journeys/.
 # Called by scripts/test.sh after the Linux build: scripts/test_windows.sh LINUX_BUILD
 # Says plainly what it skips, and why.
@@ -123,14 +123,13 @@ if [ -n "${DISPLAY:-}" ]; then
   "$wineserver" -w
   "$wineserver" -p
   "$wine" wineboot >/dev/null 2>&1
-  # Wine's desktop kept up meanwhile: each test program would bring it up
-  # anew, seconds each.
+  # Wine's desktop kept up meanwhile, until the packages' tests are done:
+  # each test program would bring it up anew, seconds each, and a desktop
+  # brought up by a tool whose output a pipe reads keeps that pipe open.
   "$wine" "$windows/tests/win32/win32_bench_tool.exe" stay >"$work/desktop.out" 2>&1 &
   desktop=$!
   wait_for_line "$work/desktop.out" ready || true
   ctest --test-dir "$windows" --output-on-failure -j4
-  kill "$desktop" 2>/dev/null || true
-  wait "$desktop" 2>/dev/null || true
 else
   echo "== Windows: ПРОПУЩЕНО — окна Win32 (нет X-дисплея: пакет xvfb)"
   ctest --test-dir "$windows" --output-on-failure -j4 -E '^toolkit_win32'
@@ -149,6 +148,10 @@ echo "   $(wc -l <"$work/requests") запросов, ответы совпад�
 
 . tests/win32/packages_test.sh
 run_package_tests "$windows" "$work" "$([ "$bench" = yes ] && echo yes || echo "стенд Wine: $bench")"
+if [ -n "${desktop:-}" ]; then
+  kill "$desktop" 2>/dev/null || true
+  wait "$desktop" 2>/dev/null || true
+fi
 
 # The program's windows, each opened from its button, at 96 and 144 dpi;
 # GLAZOLAD_WINE_SHOTS=folder keeps their screenshots.

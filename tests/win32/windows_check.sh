@@ -51,7 +51,7 @@ close_window() { run_tool "$window_tool" close "$1" 5000; }
 shoot() {
   [ -n "$windows_shots" ] || return 0
   local frame
-  frame=$(geometry frame "$1" 2000)
+  frame=$(geometry frame "$1" 2000) || return 0
   read -r x y w h <<<"$frame" || return 0
   [ -n "$h" ] && import -window root -crop "${w}x${h}+${x}+${y}" +repage \
     "$windows_shots/$2-$windows_dpi.png" 2>/dev/null || true
@@ -70,13 +70,13 @@ check_window() {
 # Clicks the control captioned $2 in the window titled $1 with the mouse.
 click_control() {
   local at
-  at=$(geometry where "$1" "$2" 5000)
+  at=$(geometry where "$1" "$2" 5000) || true
   if [ "$at" = "no control" ] || [ "$at" = "no window" ]; then
     windows_check "кнопка «$2» в окне «$1»" 1 "$at"
     return 1
   fi
   # shellcheck disable=SC2086 # "X Y"
-  xdotool mousemove $at click 1
+  xdotool mousemove $at click 1 || true
 }
 
 # Opens the window titled $2 with the button $3 of the window titled $1,
@@ -86,7 +86,7 @@ open_from() {
   check_window "$2" "$4"
   if [ "${5:-}" != keep ]; then
     local closed
-    closed=$(close_window "$2")
+    closed=$(close_window "$2") || true
     windows_check "окно «$4» закрыто при $windows_dpi dpi" $([ "$closed" = closed ]; echo $?) "$closed"
   fi
 }
@@ -97,14 +97,14 @@ windows_at_dpi() {
   rm -rf "$folder"
   mkdir -p "$folder"
   cp "$windows/glazolad.exe" "$windows/glazolad-guardian.exe" "$folder/"
-  "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$windows_dpi" /f >/dev/null 2>&1
+  "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$windows_dpi" /f >/dev/null 2>&1 || true
   # A desktop for each resolution: the task bar is drawn at the resolution
   # its desktop started with.
   local desktop=Glazolad$windows_dpi program
-  "$wine" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v "$desktop" /d 2560x1600 /f >/dev/null 2>&1
+  "$wine" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v "$desktop" /d 2560x1600 /f >/dev/null 2>&1 || true
   for program in glazolad.exe win32_geometry_tool.exe win32_window_tool.exe; do
     "$wine" reg add "HKCU\\Software\\Wine\\AppDefaults\\$program\\Explorer" /v Desktop /d "$desktop" /f \
-      >/dev/null 2>&1
+      >/dev/null 2>&1 || true
   done
 
   # The program opens its web site at its end (Check_site is ticked at
@@ -115,28 +115,28 @@ windows_at_dpi() {
 
   # A first start: the help in front of the main window.
   check_window "$kHelpTitle" help-first-start
-  if [ "$(geometry frame "$kHelpTitle" 100)" = "no window" ]; then
+  if [ "$(geometry frame "$kHelpTitle" 100 || true)" = "no window" ]; then
     kill -KILL "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
     windows_check "glazolad.exe при $windows_dpi dpi показал окна" 1 \
       "$(tr -d '\r' <"$work/windows-check.out" | head -c 300)"
     return 0
   fi
-  closed=$(close_window "$kHelpTitle")
+  closed=$(close_window "$kHelpTitle") || true
   windows_check "справка первого запуска закрыта при $windows_dpi dpi" $([ "$closed" = closed ]; echo $?) "$closed"
   check_window "$kMainTitle" main
 
   # The settings open in automatic mode; their first opening says what they
   # are for in a message box, over them.
-  click_control "$kMainTitle" "Автоматический"
+  click_control "$kMainTitle" "Автоматический" || true
   if click_control "$kMainTitle" "Настройки"; then
     check_window "$kMessageTitle" settings-first-message
-    closed=$(close_window "$kMessageTitle")
+    closed=$(close_window "$kMessageTitle") || true
     windows_check "сообщение первых настроек закрыто при $windows_dpi dpi" $([ "$closed" = closed ]; echo $?) "$closed"
     check_window "$kSettingsTitle" settings
     open_from "$kSettingsTitle" "$kCorrectTitle" "Коррекция автоматических настроек вручную" correct
     open_from "$kSettingsTitle" "$kCityTitle" "Выбрать город и временную зону" choose-city
-    closed=$(close_window "$kSettingsTitle")
+    closed=$(close_window "$kSettingsTitle") || true
     windows_check "окно «settings» закрыто при $windows_dpi dpi" $([ "$closed" = closed ]; echo $?) "$closed"
   fi
   open_from "$kMainTitle" "$kHelpTitle" "Справка" help
@@ -145,10 +145,10 @@ windows_at_dpi() {
   # The tray icon's menu: a right click on the icon in the task bar. The
   # menu is Wine's own window, on the screen whole.
   local at menu=
-  at=$(geometry tray)
+  at=$(geometry tray) || true
   if [ "$at" != "no task bar" ]; then
     # shellcheck disable=SC2086 # "X Y"
-    xdotool mousemove $at click 3
+    xdotool mousemove $at click 3 || true
     for i in $(seq 1 100); do
       menu=$(geometry menu 2>/dev/null || true)
       [ -n "$menu" ] && [ "$menu" != "no menu" ] && break
@@ -162,15 +162,16 @@ windows_at_dpi() {
       [ $((mx + mw)) -le 2560 ] && [ $((my + mh)) -le 1600 ]; echo $?) \
     "меню ${menu:-нет}, команды: $(geometry menu-items)"
   if [ -n "$windows_shots" ] && [ "${mh:-0}" -gt 0 ]; then
-    # With the icon below it.
+    # With the icon below it, once the menu has painted.
+    sleep 0.3
     local bottom=$(( ${at#* } + 20 ))
     import -window root -crop "$((mw + 40))x$((bottom - my + 10))+$((mx - 20))+$((my - 10))" +repage \
       "$windows_shots/tray-menu-$windows_dpi.png" 2>/dev/null || true
   fi
-  xdotool key Escape
+  xdotool key Escape || true
 
   # The end: the main window's close box unloads it, and the program ends.
-  closed=$(close_window "$kMainTitle")
+  closed=$(close_window "$kMainTitle") || true
   for i in $(seq 1 200); do
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.05
@@ -222,8 +223,8 @@ run_windows_check() {
   export DISPLAY=:$n
 
   local saved_dpi
-  saved_dpi=$("$wine" reg query 'HKCU\Control Panel\Desktop' /v LogPixels 2>/dev/null | tr -d '\r' |
-    sed -n 's/.*REG_DWORD *0x\([0-9a-f]*\).*/\1/p')
+  saved_dpi=$( ("$wine" reg query 'HKCU\Control Panel\Desktop' /v LogPixels 2>/dev/null || true) |
+    tr -d '\r' | sed -n 's/.*REG_DWORD *0x\([0-9a-f]*\).*/\1/p')
   local start=$SECONDS
   for windows_dpi in 96 144; do
     windows_at_dpi "$windows" "$work"
@@ -231,9 +232,10 @@ run_windows_check() {
   echo "   $((SECONDS - start)) с"
 
   if [ -n "$saved_dpi" ]; then
-    "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d $((16#$saved_dpi)) /f >/dev/null 2>&1
+    "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d $((16#$saved_dpi)) /f \
+      >/dev/null 2>&1 || true
   else
-    "$wine" reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null 2>&1
+    "$wine" reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null 2>&1 || true
   fi
   local program
   for program in glazolad.exe win32_geometry_tool.exe win32_window_tool.exe; do
