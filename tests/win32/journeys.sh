@@ -60,7 +60,7 @@ x_window() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1; 
 # server's screen; the window alone reads back empty through the recorder).
 journey_shot() { # journey_shot TITLE FILE
   local id geometry
-  id=$(x_window "$1")
+  id=$(x_window "$1") || true
   [ -n "$id" ] || return 0
   geometry=$(xdotool getwindowgeometry --shell "$id" 2>/dev/null) || return 0
   local X Y WIDTH HEIGHT
@@ -171,6 +171,11 @@ run_journeys() {
   local stay=$!
   wait_for_line "$journey_work/stay.out" ready || true
 
+  # A printer that prints to a file, for the help's printer dialog.
+  local printed=$journey_work/printed.ps
+  journey_said "$journey_tool" add-printer "Glazolad journey printer" "$(winepath -w "$printed")"
+  check "принтер Wine для диалога печати" $([ "$said" = added ]; echo $?) "$said_status $said $(cat "$journey_work/said.out" 2>&1 | head -c 300)"
+
   # The first start.
   "$readback" identity
   WINEDLLOVERRIDES=$overrides "$wine" "$folder/glazolad.exe" >"$journey_work/first.out" 2>&1 &
@@ -182,6 +187,28 @@ run_journeys() {
     $([ "$said_status" = 0 ] && [ -n "$main_id" ]; echo $?) "$said"
   journey_shot "$kJourneyHelp" help-window
   journey_shot "$kJourneyMain" main-window-first-start
+  # The help's print button opens the printer dialog; its Cancel prints
+  # nothing and says nothing, and the help window goes on.
+  click_control "$kJourneyHelp" "Печать справки" || true
+  local dialog=
+  wait_until 10 'dialog=$(xdotool search --onlyvisible --name "^(Печать|Print)$" 2>/dev/null | head -1); [ -n "$dialog" ]' || true
+  xdotool search --onlyvisible --name '.' getwindowname %@ >"$journey_work/print-windows.txt" 2>/dev/null || true
+  # The printer dialog, not Wine's message that there is no printer (of the
+  # same title): it has a Cancel button, and the user presses it.
+  local dialog_name= cancelled=no
+  if [ -n "$dialog" ]; then
+    dialog_name=$(xdotool getwindowname "$dialog")
+    journey_shot "$dialog_name" print-dialog
+    { click_control "$dialog_name" "Cancel" || click_control "$dialog_name" "Отмена"; } && cancelled=yes
+  fi
+  local dialog_gone=no
+  wait_until 5 '[ -z "$(xdotool search --onlyvisible --name "^(Печать|Print)$" 2>/dev/null)" ]' && dialog_gone=yes
+  sleep 0.5
+  journey_said "$journey_tool" rect "$kJourneyHelp" "Печать справки" 3000
+  check "печать справки: диалог принтера, «Отмена» — ничего не напечатано, сообщений нет" \
+    $([ "$cancelled" = yes ] && [ "$dialog_gone" = yes ] && [ -z "$(x_window "Глазолад")" ] &&
+      [ "$said_status" = 0 ] && [ ! -e "$printed" ]; echo $?) \
+    "диалог: ${dialog_name:-не показан}, «Отмена» нажата: $cancelled, закрыт: $dialog_gone; окна: $(tr '\n' ';' <"$journey_work/print-windows.txt")"
   journey_said "$journey_tool" close "$kJourneyHelp" 10000
   check "справка закрыта кнопкой закрытия" $([ "$said" = closed ]; echo $?) "$said"
 

@@ -11,6 +11,10 @@
 //     control whose text is CONTROL, or of the Nth control (from 1, in the
 //     window's order) of the class CLASS for "#CLASS:N", as "X Y WIDTH
 //     HEIGHT" in pixels: where the journeys point the mouse.
+//   win32_window_tool add-printer NAME PORT
+//     a printer of Wine's PostScript driver that prints to the file PORT,
+//     made the default: the printer dialog then opens on it. Prints
+//     "added"; exit code 1 when Wine took none.
 //   win32_window_tool taskbar-created
 //     what a restarted Explorer does to the program: its icon (window class
 //     GlazoladNotificationArea, icon 1) taken out of the notification area,
@@ -20,6 +24,9 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <winspool.h>
+
+#include <fstream>
 #include <iostream>
 #include <string>
 
@@ -133,6 +140,58 @@ int closeWindow(const std::wstring& title, DWORD timeoutMs) {
     return 0;
 }
 
+// A printer of Wine's PostScript driver that prints to a file, described by
+// a small PPD of an A4 PostScript printer.
+bool addFilePrinter(const std::wstring& name, const std::wstring& port) {
+    wchar_t folder[MAX_PATH];
+    DWORD size = 0;
+    if (!GetPrinterDriverDirectoryW(nullptr, nullptr, 1, reinterpret_cast<BYTE*>(folder),
+                                    sizeof folder, &size)) {
+        return false;
+    }
+    std::ofstream ppd((std::wstring(folder) + L"\\glazolad-test.ppd").c_str(), std::ios::binary);
+    ppd << "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n"
+           "*LanguageVersion: English\n*LanguageEncoding: ISOLatin1\n"
+           "*PCFileName: \"GLAZTEST.PPD\"\n*Manufacturer: \"Glazolad\"\n"
+           "*Product: \"(Test printer)\"\n*ModelName: \"Glazolad test printer\"\n"
+           "*ShortNickName: \"Glazolad test printer\"\n*NickName: \"Glazolad test printer\"\n"
+           "*PSVersion: \"(3010.000) 0\"\n*LanguageLevel: \"3\"\n*ColorDevice: False\n"
+           "*DefaultColorSpace: Gray\n*TTRasterizer: Type42\n*DefaultResolution: 300dpi\n"
+           "*OpenUI *PageSize/Media Size: PickOne\n*DefaultPageSize: A4\n"
+           "*PageSize A4/A4: \"<</PageSize[595 842]/ImagingBBox null>>setpagedevice\"\n"
+           "*CloseUI: *PageSize\n*DefaultImageableArea: A4\n*ImageableArea A4/A4: \"12 12 583 "
+           "830\"\n"
+           "*DefaultPaperDimension: A4\n*PaperDimension A4/A4: \"595 842\"\n"
+           "*DefaultFont: Courier\n*Font Courier: Standard \"(002.004S)\" Standard ROM\n";
+    ppd.close();
+    DRIVER_INFO_3W driver{};
+    driver.cVersion = 3;
+    driver.pName = const_cast<wchar_t*>(L"Wine PostScript Driver");
+    driver.pDriverPath = const_cast<wchar_t*>(L"wineps.drv");
+    driver.pDataFile = const_cast<wchar_t*>(L"glazolad-test.ppd");
+    driver.pConfigFile = const_cast<wchar_t*>(L"wineps.drv");
+    driver.pDefaultDataType = const_cast<wchar_t*>(L"RAW");
+    AddPrinterDriverW(nullptr, 3, reinterpret_cast<BYTE*>(&driver));
+    PRINTER_INFO_2W printer{};
+    printer.pPrinterName = const_cast<wchar_t*>(name.c_str());
+    printer.pPortName = const_cast<wchar_t*>(port.c_str());
+    printer.pDriverName = driver.pName;
+    printer.pPrintProcessor = const_cast<wchar_t*>(L"WinPrint");
+    printer.pDatatype = const_cast<wchar_t*>(L"RAW");
+    printer.Attributes = PRINTER_ATTRIBUTE_LOCAL;
+    if (HANDLE added = AddPrinterW(nullptr, 2, reinterpret_cast<BYTE*>(&printer))) {
+        ClosePrinter(added);
+    } else if (GetLastError() != ERROR_PRINTER_ALREADY_EXISTS) {
+        return false;
+    }
+    HDC dc = CreateDCW(L"WINSPOOL", name.c_str(), nullptr, nullptr);
+    if (!dc) {
+        return false;
+    }
+    DeleteDC(dc);
+    return true;
+}
+
 int taskbarCreated() {
     NOTIFYICONDATAW data{};
     data.cbSize = sizeof data;
@@ -166,6 +225,14 @@ int main() {
         const auto timeout = static_cast<DWORD>(std::wcstoul(argv[4], nullptr, 10));
         ::LocalFree(argv);
         return printRect(title, control, timeout);
+    }
+    if (command == L"add-printer" && count == 4) {
+        const std::wstring name = argv[2];
+        const std::wstring port = argv[3];
+        ::LocalFree(argv);
+        const bool added = addFilePrinter(name, port) && ::SetDefaultPrinterW(name.c_str());
+        std::cout << (added ? "added" : "no printer") << std::endl;
+        return added ? 0 : 1;
     }
     if (command == L"taskbar-created" && count == 2) {
         ::LocalFree(argv);
