@@ -173,6 +173,21 @@ class Desktop(Case):
             return order and order[-1] == int(window) and active() == int(window)
         wait_for(in_front, what + " впереди и активно")
 
+    def assertPlaced(self, window, at, what):
+        """The window's frame comes to stand at this place. Mapped, the
+        window is framed by the window manager and then put in place by the
+        program at its first expose; on a loaded machine either may come
+        later than the window looks still."""
+        seen = [None]
+
+        def there():
+            seen[0] = frame(window)[:2]
+            return seen[0] == at
+        try:
+            wait_for(there, "окно на месте")
+        except AssertionError:
+            self.fail("%s: the frame stands at %s, not %s" % (what, seen[0], at))
+
     def exit_program(self, program):
         program.signal(signal.SIGTERM)
         self.assertEqual(program.wait_end(), 0)
@@ -185,7 +200,7 @@ class Desktop(Case):
         for cycle in range(20):
             program.start()
             main = program.window(MAIN)
-            self.assertEqual(frame(main)[:2], (200, 260), "start %d" % cycle)
+            self.assertPlaced(main, (200, 260), "start %d" % cycle)
             self.exit_program(program)
             saved = program.ini()["Program_Settings"]
             self.assertEqual((saved["Form_Left"], saved["Form_Top"]), ("3000", "3900"),
@@ -212,7 +227,7 @@ class Desktop(Case):
             program.no_window(MAIN)
             self.left_click_icon(program)
             main = program.window(MAIN)
-            self.assertEqual(frame(main)[:2], (200, 260), "tray cycle %d" % cycle)
+            self.assertPlaced(main, (200, 260), "tray cycle %d" % cycle)
         screenshot("desktop-main-after-tray-cycles")
 
         # The settings window opened from the tray while the main window is

@@ -151,8 +151,11 @@ protected:
     void moveEvent(QMoveEvent* event) override {
         QWidget::moveEvent(event);
         // Moves the model asked for come back here too: only the desktop's
-        // own moves of a shown window are news.
-        if (m_form && isVisible() && !m_form->toolkit().drawing()) {
+        // own moves of a shown window are news. Until its first expose the
+        // window is still being framed (its frame's size becomes known, which
+        // moves its reported place by that frame): nobody has moved it yet,
+        // and the check at that expose puts it where it was asked to stand.
+        if (m_form && isVisible() && !m_checkWhenExposed && !m_form->toolkit().drawing()) {
             Form& form = *m_form;
             const QPoint at = pos();
             m_native.report([&] { form.userMoved({at.x(), at.y()}); });
