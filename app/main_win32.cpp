@@ -75,58 +75,6 @@ private:
     glazolad::MessageService& m_messages;
 };
 
-// Hears the end of the Windows session. WM_QUERYENDSESSION and
-// WM_ENDSESSION reach top-level windows only, so this is a hidden one of its
-// own. The session is never held up; when it does end, onEnd runs before
-// WM_ENDSESSION is answered, since Windows may end the process right after.
-class SessionEnd {
-public:
-    explicit SessionEnd(std::function<void()> onEnd) : m_onEnd(std::move(onEnd)) {
-        HINSTANCE instance = ::GetModuleHandleW(nullptr);
-        WNDCLASSEXW windowClass{};
-        windowClass.cbSize = sizeof windowClass;
-        windowClass.lpfnWndProc = &SessionEnd::windowProc;
-        windowClass.hInstance = instance;
-        windowClass.lpszClassName = L"GlazoladSessionEnd";
-        ::RegisterClassExW(&windowClass);
-        m_window = ::CreateWindowExW(WS_EX_TOOLWINDOW, windowClass.lpszClassName, kTitle,
-                                     WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instance, this);
-    }
-    ~SessionEnd() {
-        if (m_window) {
-            ::DestroyWindow(m_window);
-        }
-    }
-    SessionEnd(const SessionEnd&) = delete;
-    SessionEnd& operator=(const SessionEnd&) = delete;
-
-private:
-    static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-        if (message == WM_NCCREATE) {
-            const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-            ::SetWindowLongPtrW(hwnd, GWLP_USERDATA,
-                                reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-        }
-        auto* self = reinterpret_cast<SessionEnd*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-        switch (message) {
-        case WM_QUERYENDSESSION:
-            return TRUE;
-        case WM_ENDSESSION:
-            if (wParam && self && !self->m_ended) {
-                self->m_ended = true;
-                self->m_onEnd();
-            }
-            return 0;
-        default:
-            return ::DefWindowProcW(hwnd, message, wParam, lParam);
-        }
-    }
-
-    std::function<void()> m_onEnd;
-    HWND m_window = nullptr;
-    bool m_ended = false;
-};
-
 } // namespace
 
 int main() {
@@ -234,7 +182,7 @@ int main() {
     // "Выход", and the guardian is told that the screen is given back. While
     // the start still runs (it may be waiting in a message box) no unload
     // step can run inside it: the screen is given back alone.
-    SessionEnd sessionEnd([&program, &starting, &displays, &guardian] {
+    native.onSessionEnd = [&program, &starting, &displays, &guardian] {
         glazolad::ui::MainForm* main = program.Main_form.existing();
         if (!starting && main && !main->isUnloaded() && !main->startFinishing()) {
             main->unload();
@@ -242,7 +190,7 @@ int main() {
             displays.setRamp(glazolad::neutralRamp());
         }
         guardian.finished();
-    });
+    };
 
     glazolad::ui::MainForm& main = program.Main_form.get();
     starting = false;

@@ -18,7 +18,9 @@
 #    ("TaskbarCreated" broadcast, the icon taken out first): the icon is
 #    back; the tray icon's menu, its "Выход" ends the program; the start after it, SIGKILL: the guardian gives the
 #    screen back (within 3 s: under Wine it takes about 2 s after the
-#    program's process, where the bench's holder takes 50 ms).
+#    program's process, where the bench's holder takes 50 ms);
+#  - last, the end of the Windows session (wineboot -e): the unload step,
+#    the neutral ramp, Settings.ini written.
 # Screenshots of each window go to WINDOWS_BUILD/journeys/.
 
 kJourneyMain='Глазолад v.1.2 FINAL, 2016 г.'
@@ -354,6 +356,22 @@ run_journeys() {
   wait "$program" 2>/dev/null || true
   check "SIGKILL: страж glazolad.exe вернул нейтральную гамму за 3 с" \
     $([ "$restored" = 0 ] && [ "$ms" -le 3000 ]; echo $?) "$ms мс"
+  # The end of the Windows session (wineboot -e: WM_QUERYENDSESSION and
+  # WM_ENDSESSION to every program): the unload step, the neutral ramp,
+  # Settings.ini written.
+  WINEDLLOVERRIDES=$overrides "$wine" "$folder/glazolad.exe" >"$journey_work/session.out" 2>&1 &
+  program=$!
+  journey_said "$journey_tool" rect "$kJourneyMain" "Программа включена" 30000
+  sleep 0.5
+  rm -f "$folder/Settings.ini"
+  : >"$RAMP_LOG"
+  "$wine" wineboot -e >/dev/null 2>&1 || true
+  wait_for_end "$program" && status=0 || status=$?
+  last_loaded >"$journey_work/now.words"
+  check "конец сеанса Windows (wineboot -e): нейтральная гамма, Settings.ini записан" \
+    $([ "$status" = 0 ] && cmp -s "$journey_work/now.words" "$work/neutral.words" &&
+      grep -q '^Main_form_Slider_brightness=50' "$folder/Settings.ini" 2>/dev/null; echo $?) \
+    "статус $status, загрузок гаммы: $(wc -l <"$RAMP_LOG")"
   "$wine" reg delete "$run_key" /v "Глазолад v.1.0" /f >/dev/null 2>&1 || true
   kill "$stay" 2>/dev/null || true
   wait "$stay" 2>/dev/null || true
