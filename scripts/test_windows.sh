@@ -66,6 +66,7 @@ unset DISPLAY WAYLAND_DISPLAY
 cleanup() {
   "$wineserver" -k 2>/dev/null || true
   stop_dummy_xorg
+  if [ -n "${WINDOWS_XORG_PID:-}" ]; then kill "$WINDOWS_XORG_PID" 2>/dev/null || true; fi
   stop_xvfb 2>/dev/null || true
   rm -rf "$work"
 }

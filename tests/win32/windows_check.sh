@@ -205,6 +205,8 @@ run_windows_check() {
      -configdir "$work/windows-xorg.d" -noreset -nolisten tcp -keeptty -novtswitch -sharevts \
      -logfile "$work/windows-xorg.log" >"$work/windows-xorg.out" 2>&1) &
   xorg=$!
+  # For the test command's clean-up, should it end before this does.
+  WINDOWS_XORG_PID=$xorg
   local up=1
   for i in $(seq 1 100); do
     if [ -n "$n" ] && [ -e "/tmp/.X11-unix/X$n" ] && xdpyinfo -display ":$n" >/dev/null 2>&1; then
@@ -243,6 +245,7 @@ run_windows_check() {
   done
   kill "$xorg" 2>/dev/null || true
   wait "$xorg" 2>/dev/null || true
+  WINDOWS_XORG_PID=
   if [ -n "$saved_display" ]; then export DISPLAY=$saved_display; else unset DISPLAY; fi
   if [ "$windows_failures" -ne 0 ]; then
     echo "Окна под Wine: ошибок $windows_failures" >&2
