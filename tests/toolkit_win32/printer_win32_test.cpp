@@ -9,6 +9,7 @@
 
 #include "toolkit/win32/print_layout.h"
 #include "toolkit/win32/printer_functions_win32.h"
+#include "win32/file_printer.h"
 
 #include <winspool.h>
 
@@ -23,6 +24,8 @@
 
 namespace glazolad::toolkit::win32 {
 namespace {
+
+using glazolad::testing::addFilePrinter;
 
 // ---- The page logic ----
 
@@ -162,58 +165,6 @@ std::vector<std::vector<std::pair<int, int>>> rowsIn(const std::string& postscri
         }
     }
     return pages;
-}
-
-// A printer of Wine's PostScript driver that prints to a file, described by
-// a small PPD of an A4 PostScript printer.
-bool addFilePrinter(const std::wstring& name, const std::wstring& port) {
-    wchar_t folder[MAX_PATH];
-    DWORD size = 0;
-    if (!GetPrinterDriverDirectoryW(nullptr, nullptr, 1, reinterpret_cast<BYTE*>(folder),
-                                    sizeof folder, &size)) {
-        return false;
-    }
-    std::ofstream ppd((std::wstring(folder) + L"\\glazolad-test.ppd").c_str(), std::ios::binary);
-    ppd << "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n"
-           "*LanguageVersion: English\n*LanguageEncoding: ISOLatin1\n"
-           "*PCFileName: \"GLAZTEST.PPD\"\n*Manufacturer: \"Glazolad\"\n"
-           "*Product: \"(Test printer)\"\n*ModelName: \"Glazolad test printer\"\n"
-           "*ShortNickName: \"Glazolad test printer\"\n*NickName: \"Glazolad test printer\"\n"
-           "*PSVersion: \"(3010.000) 0\"\n*LanguageLevel: \"3\"\n*ColorDevice: False\n"
-           "*DefaultColorSpace: Gray\n*TTRasterizer: Type42\n*DefaultResolution: 300dpi\n"
-           "*OpenUI *PageSize/Media Size: PickOne\n*DefaultPageSize: A4\n"
-           "*PageSize A4/A4: \"<</PageSize[595 842]/ImagingBBox null>>setpagedevice\"\n"
-           "*CloseUI: *PageSize\n*DefaultImageableArea: A4\n*ImageableArea A4/A4: \"12 12 583 "
-           "830\"\n"
-           "*DefaultPaperDimension: A4\n*PaperDimension A4/A4: \"595 842\"\n"
-           "*DefaultFont: Courier\n*Font Courier: Standard \"(002.004S)\" Standard ROM\n";
-    ppd.close();
-    DRIVER_INFO_3W driver{};
-    driver.cVersion = 3;
-    driver.pName = const_cast<wchar_t*>(L"Wine PostScript Driver");
-    driver.pDriverPath = const_cast<wchar_t*>(L"wineps.drv");
-    driver.pDataFile = const_cast<wchar_t*>(L"glazolad-test.ppd");
-    driver.pConfigFile = const_cast<wchar_t*>(L"wineps.drv");
-    driver.pDefaultDataType = const_cast<wchar_t*>(L"RAW");
-    AddPrinterDriverW(nullptr, 3, reinterpret_cast<BYTE*>(&driver));
-    PRINTER_INFO_2W printer{};
-    printer.pPrinterName = const_cast<wchar_t*>(name.c_str());
-    printer.pPortName = const_cast<wchar_t*>(port.c_str());
-    printer.pDriverName = driver.pName;
-    printer.pPrintProcessor = const_cast<wchar_t*>(L"WinPrint");
-    printer.pDatatype = const_cast<wchar_t*>(L"RAW");
-    printer.Attributes = PRINTER_ATTRIBUTE_LOCAL;
-    if (HANDLE added = AddPrinterW(nullptr, 2, reinterpret_cast<BYTE*>(&printer))) {
-        ClosePrinter(added);
-    } else if (GetLastError() != ERROR_PRINTER_ALREADY_EXISTS) {
-        return false;
-    }
-    HDC dc = CreateDCW(L"WINSPOOL", name.c_str(), nullptr, nullptr);
-    if (!dc) {
-        return false;
-    }
-    DeleteDC(dc);
-    return true;
 }
 
 std::wstring defaultPrinter() {
