@@ -75,6 +75,11 @@ program=$!
 sleep 3; "$wine" "$tool" close "$main" 10000 || { echo "main window not closed" >&2; exit 1; }
 wait "$program" || true
 
+# The pointer back where the X server starts it, at the screen's centre.
+pointer_centre() {
+  xdotool mousemove $(xdotool getdisplaygeometry | awk '{ print int($1 / 2), int($2 / 2) }')
+}
+
 # The pointer to the screen's last pixel, off every window, and 2 s for Wine
 # to see it leave.
 pointer_off() {
@@ -83,13 +88,14 @@ pointer_off() {
 }
 
 # The yardstick: a bare window, started and measured the same way.
+pointer_centre
 "$wine" "$work/win32_bare_window.exe" >/dev/null 2>&1 &
 program=$!
 sleep 5
 pid=$(pid_of win32_bare_window.exe)
 dirty=$(awk '/^Private_Dirty/ { print $2 }' /proc/"$pid"/smaps_rollup)
 echo "bare window: private dirty $((dirty / 1024)).$(( (dirty % 1024) * 100 / 1024 )) MiB"
-measure_rest "bare window, pointer where Wine put it" "$pid"
+measure_rest "bare window, pointer at the centre" "$pid"
 pointer_off
 measure_rest "bare window, pointer off the windows" "$pid"
 "$wine" "$tool" close "bare window" 10000 >/dev/null || true
@@ -102,6 +108,7 @@ for mode in manual automatic; do
             s/^Main_form_Option_manual_mode=.*/Main_form_Option_manual_mode=False/;
             s/^Main_form_Check_enabled=.*/Main_form_Check_enabled=1/' "$ini"
   fi
+  pointer_centre
   "$wine" "$work/Глазолад/glazolad.exe" >/dev/null 2>&1 &
   program=$!
   shown=yes
@@ -111,9 +118,9 @@ for mode in manual automatic; do
   pid=$(pid_of glazolad.exe)
   dirty=$(awk '/^Private_Dirty/ { print $2 }' /proc/"$pid"/smaps_rollup)
   echo "$mode: private dirty $((dirty / 1024)).$(( (dirty % 1024) * 100 / 1024 )) MiB"
-  # Wine starts with its pointer at the screen's centre, over the main
-  # window's "По умолчанию" button; then off every window.
-  measure_rest "glazolad.exe, $mode, pointer where Wine put it" "$pid"
+  # The pointer at the screen's centre, over the main window's
+  # "По умолчанию" button; then off every window.
+  measure_rest "glazolad.exe, $mode, pointer at the centre" "$pid"
   pointer_off
   measure_rest "glazolad.exe, $mode, pointer off the windows" "$pid"
   if [ $shown = yes ]; then
