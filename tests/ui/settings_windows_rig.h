@@ -10,6 +10,7 @@
 #include "toolkit/model/buttons.h"
 #include "toolkit/model/text_box.h"
 #include "toolkit/qt/qt_native.h"
+#include "toolkit_qt/widget_helpers.h"
 #include "ui/main_form.h"
 #include "ui/settings_form.h"
 
@@ -18,7 +19,6 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QSlider>
-#include <QStyleOptionSlider>
 #include <QTest>
 #include <QWidget>
 
@@ -209,19 +209,7 @@ inline void press(toolkit::model::Control& control, Qt::Key key) {
 
 // Where a slider's handle is drawn, in the slider's coordinates.
 inline QRect sliderHandle(const toolkit::model::Slider& control) {
-    const auto& slider = widgetAs<QSlider>(control);
-    QStyleOptionSlider opt;
-    opt.initFrom(&slider);
-    opt.orientation = slider.orientation();
-    opt.minimum = slider.minimum();
-    opt.maximum = slider.maximum();
-    opt.sliderPosition = slider.sliderPosition();
-    opt.sliderValue = slider.value();
-    opt.singleStep = slider.singleStep();
-    opt.pageStep = slider.pageStep();
-    opt.subControls = QStyle::SC_All;
-    return slider.style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle,
-                                          &slider);
+    return toolkit::testing::sliderHandle(widgetAs<QSlider>(control));
 }
 
 // Closes a window as its close box does.
