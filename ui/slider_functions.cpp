@@ -21,7 +21,7 @@ std::string textOf(const toolkit::model::TextBox* box) {
     return box->text();
 }
 
-PeriodInputs readInputs(SettingsForm& s, CorrectForm& c) {
+PeriodInputs readInputs(const SettingsForm& s, const CorrectForm& c) {
     PeriodInputs in;
     if (s.Option_natural_close->value()) {
         in.options.natural = NaturalLight::Close;
@@ -54,25 +54,7 @@ PeriodInputs readInputs(SettingsForm& s, CorrectForm& c) {
     in.rated_brightness = s.Combo_monitor_brightness_candel->text();
     in.rated_contrast = s.Combo_monitor_contrast_candel->text();
 
-    CorrectionTexts& t = in.corrections;
-    t.brightness_natural_close = textOf(c.Text_brightness_natural_close);
-    t.brightness_natural_far = textOf(c.Text_brightness_natural_far);
-    t.brightness_natural_off = textOf(c.Text_brightness_natural_off);
-    t.brightness_artificial_close = textOf(c.Text_brightness_artificial_close);
-    t.brightness_artificial_far = textOf(c.Text_brightness_artificial_far);
-    t.brightness_artificial_off = textOf(c.Text_brightness_artificial_off);
-    t.brightness_intensity_office = textOf(c.Text_brightness_intensity_office);
-    t.brightness_intensity_chandelier = textOf(c.Text_brightness_intensity_chandelier);
-    t.brightness_intensity_lamp = textOf(c.Text_brightness_intensity_lamp);
-    t.contrast_natural_close = textOf(c.Text_contrast_natural_close);
-    t.contrast_natural_far = textOf(c.Text_contrast_natural_far);
-    t.contrast_natural_off = textOf(c.Text_contrast_natural_off);
-    t.contrast_artificial_close = textOf(c.Text_contrast_artificial_close);
-    t.contrast_artificial_far = textOf(c.Text_contrast_artificial_far);
-    t.contrast_artificial_off = textOf(c.Text_contrast_artificial_off);
-    t.contrast_intensity_office = textOf(c.Text_contrast_intensity_office);
-    t.contrast_intensity_chandelier = textOf(c.Text_contrast_intensity_chandelier);
-    t.contrast_intensity_lamp = textOf(c.Text_contrast_intensity_lamp);
+    in.corrections = c.amounts();
 
     in.global_brightness = textOf(s.Text_brightness);
     in.global_contrast = textOf(s.Text_contrast);
