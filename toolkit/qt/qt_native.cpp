@@ -707,11 +707,12 @@ void QtNative::update(Control& control, Property property) {
         w->setVisible(control.visible());
         return;
     case Property::Appearance: {
-        // One font object for every widget that draws the same font, and
-        // a palette of its own only for a widget with a colour of its own:
-        // each widget's copy of either would cost memory for nothing.
+        // A control in the window's font inherits it; another font is one
+        // object shared by every widget that draws it. A palette of its own
+        // only for a widget with a colour of its own: each widget's copy of
+        // either would cost memory for nothing.
         const QFont& font = fontFor(control.font(), formScale(control.form()));
-        if (w->font() != font || !w->testAttribute(Qt::WA_SetFont)) {
+        if (w->font() != font) {
             w->setFont(font);
         }
         const bool link =
