@@ -12,14 +12,8 @@
 
 enable_language(RC)
 
-# The SVG beside the Qt layer, which draws the same picture on Linux (in ui/
-# before the windows' port onto the control model).
-foreach(candidate toolkit/qt/icons/glazolad.svg ui/icons/glazolad.svg)
-  if(EXISTS ${PROJECT_SOURCE_DIR}/${candidate})
-    set(GLAZOLAD_ICON_SVG_FOR_WINDOWS ${PROJECT_SOURCE_DIR}/${candidate})
-    break()
-  endif()
-endforeach()
+# The SVG beside the Qt layer, which draws the same picture on Linux.
+set(GLAZOLAD_ICON_SVG_FOR_WINDOWS ${PROJECT_SOURCE_DIR}/toolkit/qt/icons/glazolad.svg)
 set(GLAZOLAD_PROGRAM_ICO "" CACHE FILEPATH
     "A ready .ico of the program's icon; empty: drawn from the SVG with rsvg-convert and icotool")
 
