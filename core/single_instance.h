@@ -18,9 +18,13 @@
 // (a named mutex and a window's WM_COPYDATA): platform/win32/
 // single_instance_win32.h. The functions below are the POSIX systems'.
 
+#include <algorithm>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace glazolad {
@@ -133,5 +137,45 @@ struct InstanceStart {
 // empty answer: the running program did not answer in time.
 InstanceStart startOrHandOver(const std::string& folder, const std::string& key,
                               const std::string& line, int timeoutMs);
+
+// The rule of a start, the same over every system's channel: claim() takes
+// the channel (a claim with role, server and whyNot); while another process
+// holds it, ask(answer, timeoutMs) hands the line over. A holder that does
+// not listen yet, or any more, is tried again every 20 ms until timeoutMs
+// have passed. Start has the fields of InstanceStart.
+template <typename Start, typename Claim, typename Ask>
+Start claimOrHandOver(Claim claim, Ask ask, int timeoutMs) {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    Start start;
+    for (;;) {
+        auto claimed = claim();
+        if (claimed.role != InstanceRole::Second) {
+            start.role = claimed.role;
+            start.server = std::move(claimed.server);
+            start.whyNot = std::move(claimed.whyNot);
+            return start;
+        }
+        start.role = InstanceRole::Second;
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        const InstanceAsk asked =
+            ask(start.answer, static_cast<int>(std::max<long long>(left, 1)));
+        if (asked == InstanceAsk::Answered) {
+            return start;
+        }
+        if (asked == InstanceAsk::NoAnswer) {
+            start.whyNot = "the running program does not answer";
+            return start;
+        }
+        // The lock is held but nobody listens: the holder is about to, or is
+        // ending. Either way it is worth another try.
+        if (Clock::now() >= deadline) {
+            start.whyNot = "the running program does not listen";
+            return start;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
 
 } // namespace glazolad

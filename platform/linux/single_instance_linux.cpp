@@ -1,11 +1,9 @@
 #include "core/single_instance.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -359,37 +357,12 @@ InstanceAsk askRunningInstance(const std::string& folder, const std::string& key
 
 InstanceStart startOrHandOver(const std::string& folder, const std::string& key,
                               const std::string& line, int timeoutMs) {
-    using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    InstanceStart start;
-    for (;;) {
-        InstanceClaim claim = claimInstance(folder, key);
-        if (claim.role != InstanceRole::Second) {
-            start.role = claim.role;
-            start.server = std::move(claim.server);
-            start.whyNot = std::move(claim.whyNot);
-            return start;
-        }
-        start.role = InstanceRole::Second;
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        const InstanceAsk asked = askRunningInstance(
-            folder, key, line, start.answer, static_cast<int>(std::max<long long>(left, 1)));
-        if (asked == InstanceAsk::Answered) {
-            return start;
-        }
-        if (asked == InstanceAsk::NoAnswer) {
-            start.whyNot = "the running program does not answer";
-            return start;
-        }
-        // Nobody listens although the lock is held: the holder is about to
-        // listen, or is ending. Either way it is worth another try.
-        if (Clock::now() >= deadline) {
-            start.whyNot = "the running program does not listen";
-            return start;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    return claimOrHandOver<InstanceStart>(
+        [&] { return claimInstance(folder, key); },
+        [&](std::string& answer, int ms) {
+            return askRunningInstance(folder, key, line, answer, ms);
+        },
+        timeoutMs);
 }
 
 } // namespace glazolad

@@ -7,8 +7,6 @@
 #include <sddl.h>
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 #include <vector>
 
 namespace glazolad::win32 {
@@ -303,37 +301,10 @@ InstanceAsk askRunningInstance(const std::wstring& name, const std::string& line
 
 Win32InstanceStart startOrHandOver(const std::wstring& name, const std::string& line,
                                    int timeoutMs) {
-    using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    Win32InstanceStart start;
-    for (;;) {
-        Win32InstanceClaim claim = claimInstance(name);
-        if (claim.role != InstanceRole::Second) {
-            start.role = claim.role;
-            start.server = std::move(claim.server);
-            start.whyNot = std::move(claim.whyNot);
-            return start;
-        }
-        start.role = InstanceRole::Second;
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        const InstanceAsk asked = askRunningInstance(
-            name, line, start.answer, static_cast<int>(std::max<long long>(left, 1)));
-        if (asked == InstanceAsk::Answered) {
-            return start;
-        }
-        if (asked == InstanceAsk::NoAnswer) {
-            start.whyNot = "the running program does not answer";
-            return start;
-        }
-        // The lock is held but no window answers to it: the holder is about
-        // to open it, or is ending. Either way it is worth another try.
-        if (Clock::now() >= deadline) {
-            start.whyNot = "the running program does not listen";
-            return start;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    return claimOrHandOver<Win32InstanceStart>(
+        [&] { return claimInstance(name); },
+        [&](std::string& answer, int ms) { return askRunningInstance(name, line, answer, ms); },
+        timeoutMs);
 }
 
 } // namespace glazolad::win32
