@@ -4,7 +4,7 @@
 // close box, the desktop session ending, SIGTERM, SIGINT or SIGHUP).
 
 #include "app/build_settings.h"
-#include "app/ramp_commands.h"
+#include "app/instance_commands.h"
 #include "core/settings_location.h"
 #include "core/single_instance.h"
 #include "platform/linux/autostart_linux.h"
@@ -271,22 +271,12 @@ int main(int argc, char** argv) {
     };
     catchEndingSignals(end);
 
-    // A second start: the main window comes as on a left click of the tray
-    // icon while it is hidden. While the load step still runs there is
-    // nothing to do: it ends by showing the main window.
-    // glazolad-cli's set and reset: where the desktop lets one client alone
-    // hold an output, and lets its ramp go with it, only the program can
-    // load a ramp while it runs.
+    // A second start, and glazolad-cli's set and reset: where the desktop
+    // lets one client alone hold an output, and lets its ramp go with it,
+    // only the program can load a ramp while it runs.
     glazolad::watchInstanceChannel(
         instance, &app, [&program, &starting, &display](const std::string& line) {
-            if (line != glazolad::kInstanceShow) {
-                return glazolad::answerRampCommand(line, program.monitor, display);
-            }
-            glazolad::ui::MainForm* main = program.Main_form.existing();
-            if (!starting && main && !main->isUnloaded()) {
-                main->bringBack();
-            }
-            return std::string(glazolad::kInstanceOk);
+            return glazolad::answerInstanceCommand(line, program, starting, display);
         });
 
     // A monitor plugged in, a mode change or a wake-up that resets the

@@ -9,7 +9,7 @@
 // version. Settings.ini lives beside the executable.
 
 #include "app/build_settings.h"
-#include "app/ramp_commands.h"
+#include "app/instance_commands.h"
 #include "core/ramp.h"
 #include "core/settings_location.h"
 #include "core/single_instance.h"
@@ -161,21 +161,12 @@ int main() {
     });
     keyboard.setListener([&chord](int key, bool down) { chord.key(key, down); });
 
-    // A second start: the main window comes as on a left click of the tray
-    // icon while it is hidden. While the load step still runs there is
-    // nothing to do: it ends by showing the main window.
-    // glazolad-cli.exe's set and reset: the program loads them itself, and
-    // so knows the ramp it holds; a refusal goes back in the answer.
+    // A second start, and glazolad-cli.exe's set and reset: the program
+    // loads them itself, and so knows the ramp it holds; a refusal goes back
+    // in the answer.
     bool starting = true;
     instance.setHandler([&program, &starting, &displays](const std::string& line) {
-        if (line != glazolad::kInstanceShow) {
-            return glazolad::answerRampCommand(line, program.monitor, displays);
-        }
-        glazolad::ui::MainForm* main = program.Main_form.existing();
-        if (!starting && main && !main->isUnloaded()) {
-            main->bringBack();
-        }
-        return std::string(glazolad::kInstanceOk);
+        return glazolad::answerInstanceCommand(line, program, starting, displays);
     });
 
     // The Windows session is ending: the unload step runs now, as on

@@ -1,5 +1,6 @@
 #include "ui/help_form.h"
 
+#include "core/printer_functions.h"
 #include "toolkit/layout/layout.h"
 #include "toolkit/model/toolkit.h"
 #include "ui/help_text.h"
@@ -19,9 +20,8 @@ namespace {
 
 const char* const kCaption = "Справка, крайне рекомендуется для ознакомления и печати";
 
-// The font the printout uses too: 12-point Times New Roman, or the system's
-// serif font standing in for it.
-const Font kHelpFont{"Times New Roman", FontHint::Serif, 12};
+// The help is shown in the font it is printed in.
+const Font kHelpFont{kPrintFontFamily, FontHint::Serif, kPrintFontPoints};
 
 // The text box's size in the font's own units, so that the window keeps its
 // proportions at any font size and screen scale.

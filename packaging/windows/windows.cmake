@@ -122,7 +122,7 @@ get_target_property(glazolad_ui_sources glazolad_ui SOURCES)
 list(FILTER glazolad_ui_sources EXCLUDE REGEX "\\.qrc$")
 set_target_properties(glazolad_ui PROPERTIES SOURCES "${glazolad_ui_sources}" AUTORCC OFF)
 
-add_executable(glazolad WIN32 app/main_win32.cpp app/ramp_commands.cpp)
+add_executable(glazolad WIN32 app/main_win32.cpp app/instance_commands.cpp app/ramp_commands.cpp)
 target_include_directories(glazolad PRIVATE ${CMAKE_BINARY_DIR}/generated)
 target_link_libraries(glazolad PRIVATE glazolad_ui glazolad_toolkit_win32 glazolad_platform
   glazolad_win32_manifest)

@@ -66,7 +66,7 @@ expect ui/a.h '#include <QtCore/QString>' fail
 expect ui/a.cpp '#include <filesystem>' fail
 expect ui/a.cpp '#include <unistd.h>' fail
 expect ui/a.cpp '#include <windows.h>' fail
-expect ui/a.cpp '#include "toolkit/qt/print_font.h"' fail
+expect ui/a.cpp '#include "toolkit/qt/printer_functions_qt.h"' fail
 expect ui/a.cpp '#include "toolkit/win32/native_win32.h"' fail
 expect ui/a.cpp '#include "toolkit/widgets/form.h"' fail
 expect ui/a.cpp '#include "platform/linux/settings_location.h"' fail

@@ -13,7 +13,6 @@
 #include <QListWidget>
 #include <QTest>
 
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -150,24 +149,11 @@ TEST(CorrectForm, TheSettingsFileKeepsTheAmountsInTheWindowsOrder) {
     EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 19), first);
     EXPECT_EQ(names.back(), "Command_defaults");
     rig.program->Main_form->unload();
-    std::vector<std::string> keys;
-    std::ifstream file(rig.iniPath());
-    bool inSection = false;
-    for (std::string line; std::getline(file, line);) {
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
-        if (!line.empty() && line.front() == '[') {
-            inSection = line == "[Correct_form]";
-        } else if (inSection && line.find('=') != std::string::npos) {
-            keys.push_back(line.substr(0, line.find('=')));
-        }
-    }
     std::vector<std::string> expected;
     for (std::size_t i = 0; i < 18; ++i) {
         expected.push_back("Correct_form_" + first[i]);
     }
-    EXPECT_EQ(keys, expected);
+    EXPECT_EQ(rig.iniKeys("Correct_form"), expected);
 }
 
 TEST(CorrectForm, FieldsAreHeldToPercentAndASavedMinus100LoadsWhole) {

@@ -211,6 +211,10 @@ TEST(HelpForm, ShowsTheHelpTextReadOnlyInATwelvePointSerifFont) {
     EXPECT_TRUE(text.isReadOnly());
     EXPECT_NEAR(QFontInfo(text.font()).pointSizeF(), 12.0, 0.01);
     EXPECT_EQ(text.font().styleHint(), QFont::Serif);
+    // The printout is in the font the window shows.
+    EXPECT_EQ(QFontInfo(printFont()).family().toStdString(),
+              QFontInfo(text.font()).family().toStdString());
+    EXPECT_EQ(printFont().pointSizeF(), 12.0);
     EXPECT_EQ(text.toPlainText().toStdString(), help.Textbox_help->text());
 
     // The user cannot change the text.

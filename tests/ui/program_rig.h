@@ -58,6 +58,25 @@ struct ProgramRig : ProgramFolder, FakeServices {
         std::ofstream(iniPath(), std::ios::binary) << text;
     }
 
+    // The keys of one section of Settings.ini as the file lists them, read
+    // from its lines (a line's carriage return is not part of its key).
+    std::vector<std::string> iniKeys(const std::string& section) const {
+        std::ifstream file(iniPath(), std::ios::binary);
+        std::vector<std::string> keys;
+        bool inSection = false;
+        for (std::string line; std::getline(file, line);) {
+            if (!line.empty() && line.back() == '\r') {
+                line.pop_back();
+            }
+            if (!line.empty() && line.front() == '[') {
+                inSection = line == "[" + section + "]";
+            } else if (inSection && line.find('=') != std::string::npos) {
+                keys.push_back(line.substr(0, line.find('=')));
+            }
+        }
+        return keys;
+    }
+
     struct IniValue {
         std::string section, key, value;
     };

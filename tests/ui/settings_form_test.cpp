@@ -20,7 +20,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
 #include <set>
 
@@ -116,19 +115,6 @@ TEST(SettingsFormLoad, TheSettingsFileKeepsItsKeysInTheWindowsOrder) {
     // list, the order the settings file has always had.
     ProgramRig rig;
     rig.seedIni({});
-    std::ifstream file(rig.iniPath(), std::ios::binary);
-    std::vector<std::string> keys;
-    bool inSection = false;
-    for (std::string line; std::getline(file, line);) {
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
-        if (!line.empty() && line.front() == '[') {
-            inSection = line == "[Settings_form]";
-        } else if (inSection && line.find('=') != std::string::npos) {
-            keys.push_back(line.substr(0, line.find('=')));
-        }
-    }
     std::vector<std::string> expected;
     for (const auto& [section, values] : testing::defaultSettingsFile()) {
         if (section == "Settings_form") {
@@ -138,7 +124,7 @@ TEST(SettingsFormLoad, TheSettingsFileKeepsItsKeysInTheWindowsOrder) {
         }
     }
     ASSERT_EQ(expected.size(), 29u);
-    EXPECT_EQ(keys, expected);
+    EXPECT_EQ(rig.iniKeys("Settings_form"), expected);
 }
 
 TEST(SettingsFormLoad, RunsNoRecomputationOfTheOptionsAndClearsNoLoadedValue) {

@@ -31,6 +31,13 @@ QString paragraphText(const std::string& line) {
 
 } // namespace
 
+QFont printFont() {
+    QFont font(QString::fromUtf8(kPrintFontFamily));
+    font.setStyleHint(QFont::Serif);
+    font.setPointSizeF(kPrintFontPoints);
+    return font;
+}
+
 std::optional<Failure> printLines(QPrinter& printer, const std::vector<std::string>& lines,
                                   const QFont& font) {
     QPainter painter;

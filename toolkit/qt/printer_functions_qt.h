@@ -15,7 +15,6 @@
 #include "core/failure.h"
 #include "core/message_service.h"
 #include "core/printer_functions.h"
-#include "toolkit/qt/print_font.h"
 
 #include <QFont>
 
@@ -28,6 +27,11 @@
 class QPrinter;
 
 namespace glazolad {
+
+// The printout's font as Qt realises it on a printer (kPrintFontFamily,
+// kPrintFontPoints, a serif font where that family is missing), the one the
+// help window shows.
+QFont printFont();
 
 // Prints lines (UTF-8) on printer, which has been set up and is not printing
 // yet, as one document in font, within the printer's printable area. Each

@@ -62,14 +62,14 @@ private:
 
 HFONT createPrintFont(int dpi) {
     LOGFONTW lf{};
-    lf.lfHeight = -MulDiv(12, dpi, 72);
+    lf.lfHeight = -MulDiv(kPrintFontPoints, dpi, 72);
     lf.lfWeight = FW_NORMAL;
     lf.lfCharSet = DEFAULT_CHARSET;
     lf.lfOutPrecision = OUT_TT_PRECIS;
     lf.lfQuality = DEFAULT_QUALITY;
-    // A missing Times New Roman falls back to a serif font.
+    // A missing family falls back to a serif font.
     lf.lfPitchAndFamily = VARIABLE_PITCH | FF_ROMAN;
-    wcsncpy(lf.lfFaceName, L"Times New Roman", LF_FACESIZE - 1);
+    wcsncpy(lf.lfFaceName, wide(kPrintFontFamily).c_str(), LF_FACESIZE - 1);
     return CreateFontIndirectW(&lf);
 }
 

@@ -35,8 +35,9 @@
 
 namespace glazolad::toolkit::win32 {
 
-// The printout's font at dpi dots per inch: 12-point Times New Roman, or the
-// system's serif font standing in for it, as the help window shows its text.
+// The printout's font (kPrintFontFamily, kPrintFontPoints, a serif font
+// where that family is missing) at dpi dots per inch, the one the help
+// window shows.
 HFONT createPrintFont(int dpi);
 
 // Prints lines (UTF-8) on dc, a printer's device context that is not
