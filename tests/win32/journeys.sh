@@ -13,20 +13,23 @@
 #  - "Автозапуск при загрузке" ticked: the Run value holds the program's path;
 #  - the close box: the neutral ramp at exit, Settings.ini with the state
 #    before it;
+#  - the next start loads the saved pair; a left click on the tray icon
+#    hides the main window, the next shows it; the task bar made anew
+#    ("TaskbarCreated" broadcast, the icon taken out first): the icon is
+#    back; the tray icon's menu, its "Выход" ends the program;
 #  - automatic mode: the settings window opened from the main window's
 #    button, the room and the monitor described with clicks and typing, the
 #    correction window opened from its button and closed, the city chooser
 #    opened from its button and "Москва" reached in its list with the keys:
 #    the settings' fields show its name and coordinates; "Программа
 #    включена" ticked: the ramp Wine loads is the Linux build's for the
-#    current period's pair (skipped on a period's boundary); "Выход" from
-#    the tray icon's menu: Settings.ini holds the room and the city;
-#  - the next start loads the saved pair; a left click on the tray icon
-#    hides the main window, the next shows it; the task bar made anew
-#    ("TaskbarCreated" broadcast, the icon taken out first): the icon is
-#    back; the tray icon's menu, its "Выход" ends the program; the start after it, SIGKILL: the guardian gives the
-#    screen back (within 3 s: under Wine it takes about 2 s after the
-#    program's process, where the bench's holder takes 50 ms);
+#    current period's pair (skipped on a period's boundary); the settings
+#    again from the tray icon's menu, closed: the pair loaded again;
+#    "Выход" from the tray icon's menu: Settings.ini holds the room and the
+#    city;
+#  - one more start, SIGKILL: the guardian gives the screen back
+#    (within 3 s: under Wine it takes about 2 s after the program's process,
+#    where the bench's holder takes 50 ms);
 #  - last, the end of the Windows session (wineboot -e): the unload step,
 #    the neutral ramp, Settings.ini written.
 # Screenshots of each window go to WINDOWS_BUILD/journeys/.
@@ -128,25 +131,32 @@ tray_area_geometry() {
   echo "${WIDTH}x${HEIGHT}+${X}+${Y}"
 }
 
-# The tray icon's menu opened with a right click on the icon: sets
-# menu_geometry to its "X Y WIDTH HEIGHT" on the screen (empty when no
-# menu came). The menu is the shown window without a title of a menu's
-# size (the other is the desktop).
-open_tray_menu() {
-  local icon menu X Y WIDTH HEIGHT
-  menu_geometry=
-  icon=$(tray_icon_point) || return 1
-  # shellcheck disable=SC2086
-  xdotool mousemove $icon click 3
-  sleep 0.5
+# The geometry "X Y WIDTH HEIGHT" of the shown tray menu: the shown window
+# without a title of a menu's size (the other is the desktop).
+shown_tray_menu() {
+  local menu X Y WIDTH HEIGHT
   for menu in $(xdotool search --onlyvisible --name '^$' 2>/dev/null); do
     eval "$(xdotool getwindowgeometry --shell "$menu" | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
     if [ "$WIDTH" -lt 400 ] && [ "$HEIGHT" -gt 60 ]; then
-      menu_geometry="$X $Y $WIDTH $HEIGHT"
+      echo "$X $Y $WIDTH $HEIGHT"
       return 0
     fi
   done
   return 1
+}
+
+# The tray icon's menu opened with a right click on the icon: sets
+# menu_geometry to its "X Y WIDTH HEIGHT" on the screen (empty when no
+# menu came).
+open_tray_menu() {
+  local icon
+  menu_geometry=
+  icon=$(tray_icon_point) || return 1
+  # shellcheck disable=SC2086
+  xdotool mousemove $icon click 3
+  wait_until 2 'menu_geometry=$(shown_tray_menu)' || return 1
+  # Once it has painted its rows.
+  sleep 0.3
 }
 
 # A click on row $1 (from 1) of the tray menu open at menu_geometry: six
@@ -347,7 +357,10 @@ journey_automatic() {
   after=$(period_now)
   journey_shot "$kJourneyMain" automatic-main-window-enabled
   loads=$(wc -l <"$RAMP_LOG")
-  if [ "$before" != "$after" ] || [ "$after" = boundary ]; then
+  local computed='^([0-3] [0-9]+ [0-9]+|boundary)$'
+  if ! [[ $before =~ $computed && $after =~ $computed ]]; then
+    check "пара периода по ядрам Linux" 1 "до: $before, после: $after"
+  elif [ "$before" != "$after" ] || [ "$after" = boundary ]; then
     echo "   пропущено  пара периода: на границе периода (до: $before, после: $after)"
   else
     local pair=${after#* }
@@ -356,12 +369,33 @@ journey_automatic() {
       "период ${after%% *}, загрузок гаммы: $loads; $(ramp_difference "$journey_work/linux.ramp" "$journey_work/windows.ramp")"
   fi
 
-  # "Выход" from the tray icon's menu: the file keeps the room and the city.
+  # The settings once more, from the tray icon's menu ("Настройки", its
+  # fifth row), closed by their close box: the period's pair loaded again.
   local menu_geometry
+  opened=no
+  if open_tray_menu; then
+    click_tray_menu_row 5
+    wait_until 5 '[ -n "$(x_window "$kJourneySettings")" ]' && opened=yes
+  fi
+  sleep 0.3
+  : >"$RAMP_LOG"
+  journey_said "$journey_tool" close "$kJourneySettings" 5000
+  loads=$(wc -l <"$RAMP_LOG")
+  if [ "$opened" = yes ] && [ "$after" != boundary ] && [ "$after" = "$(period_now)" ]; then
+    check "«Настройки» из меню значка, закрыты: пара периода загружена снова" \
+      $([ "$said" = closed ] && [ "$loads" -ge 1 ] && same_as_linux "${after#* }"; echo $?) \
+      "$said, загрузок гаммы: $loads"
+  else
+    check "«Настройки» из меню значка открывают окно настроек" \
+      $([ "$opened" = yes ] && [ "$said" = closed ]; echo $?) "меню: ${menu_geometry:-не показано}, $said"
+  fi
+
+  # "Выход" from the tray icon's menu: the file keeps the room and the city.
   if open_tray_menu; then
     click_tray_menu_row 6
   fi
   wait_for_end "$program" && status=0 || status=$?
+  [ -n "$menu_geometry" ] || menu_geometry="не показано"
   local ini=
   [ -f "$folder/Settings.ini" ] && ini=$(tr -d '\r' <"$folder/Settings.ini")
   local expected=(Main_form_Check_enabled=1 Main_form_Option_automatic_mode=True
@@ -375,7 +409,7 @@ journey_automatic() {
   done
   check "«Выход» из меню значка: Settings.ini хранит комнату, монитор и Москву" \
     $([ "$status" = 0 ] && [ "${#missing[@]}" = 0 ]; echo $?) \
-    "статус $status; нет строк: ${missing[*]:-}"
+    "статус $status, меню: $menu_geometry; нет строк: ${missing[*]:-}"
 }
 
 run_journeys() {
