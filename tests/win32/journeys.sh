@@ -260,7 +260,8 @@ journey_automatic() {
 
   # The settings from the main window's button; the room and the monitor
   # described with the mouse, the monitor's figures typed into the combo
-  # boxes (brightness the first of the window's two, contrast the second).
+  # boxes (brightness the first of the window's two, contrast the second):
+  # the Linux journey's room and monitor, which period_now derives from.
   local opened=no
   open_with_click "$kJourneyMain" "Настройки" "$kJourneySettings" && opened=yes
   check "«Настройки» открывают окно настроек" $([ "$opened" = yes ]; echo $?)
