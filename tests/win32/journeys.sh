@@ -16,15 +16,30 @@
 #  - the next start loads the saved pair; a left click on the tray icon
 #    hides the main window, the next shows it; the task bar made anew
 #    ("TaskbarCreated" broadcast, the icon taken out first): the icon is
-#    back; the tray icon's menu, its "Выход" ends the program; the start after it, SIGKILL: the guardian gives the
-#    screen back (within 3 s: under Wine it takes about 2 s after the
-#    program's process, where the bench's holder takes 50 ms);
+#    back; the tray icon's menu, its "Выход" ends the program;
+#  - automatic mode: the settings window opened from the main window's
+#    button, the room and the monitor described with clicks and typing, the
+#    correction window opened from its button and closed, the city chooser
+#    opened from its button and "Москва" reached in its list with the keys:
+#    the settings' fields show its name and coordinates; "Программа
+#    включена" ticked: the ramp Wine loads is the Linux build's for the
+#    current period's pair (skipped on a period's boundary); the settings
+#    again from the tray icon's menu, closed: the pair loaded again;
+#    "Выход" from the tray icon's menu: Settings.ini holds the room and the
+#    city;
+#  - one more start, SIGKILL: the guardian gives the screen back
+#    (within 3 s: under Wine it takes about 2 s after the program's process,
+#    where the bench's holder takes 50 ms);
 #  - last, the end of the Windows session (wineboot -e): the unload step,
 #    the neutral ramp, Settings.ini written.
 # Screenshots of each window go to WINDOWS_BUILD/journeys/.
 
 kJourneyMain='Глазолад v.1.2 FINAL, 2016 г.'
 kJourneyHelp='Справка, крайне рекомендуется для ознакомления и печати'
+kJourneySettings='Настройки'
+kJourneyCorrect='Коррекция автоматических настроек вручную'
+kJourneyCity='Выберите город'
+journeys_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 # Sets said and said_status from a Windows program's output (a file, not a
 # pipe: Wine's desktop keeps a pipe open).
@@ -116,6 +131,42 @@ tray_area_geometry() {
   echo "${WIDTH}x${HEIGHT}+${X}+${Y}"
 }
 
+# The geometry "X Y WIDTH HEIGHT" of the shown tray menu: the shown window
+# without a title of a menu's size (the other is the desktop).
+shown_tray_menu() {
+  local menu X Y WIDTH HEIGHT
+  for menu in $(xdotool search --onlyvisible --name '^$' 2>/dev/null); do
+    eval "$(xdotool getwindowgeometry --shell "$menu" | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
+    if [ "$WIDTH" -lt 400 ] && [ "$HEIGHT" -gt 60 ]; then
+      echo "$X $Y $WIDTH $HEIGHT"
+      return 0
+    fi
+  done
+  return 1
+}
+
+# The tray icon's menu opened with a right click on the icon: sets
+# menu_geometry to its "X Y WIDTH HEIGHT" on the screen (empty when no
+# menu came).
+open_tray_menu() {
+  local icon
+  menu_geometry=
+  icon=$(tray_icon_point) || return 1
+  # shellcheck disable=SC2086
+  xdotool mousemove $icon click 3
+  wait_until 2 'menu_geometry=$(shown_tray_menu)' || return 1
+  # Once it has painted its rows.
+  sleep 0.3
+}
+
+# A click on row $1 (from 1) of the tray menu open at menu_geometry: six
+# rows of one height, the middle of the row.
+click_tray_menu_row() {
+  local X Y WIDTH HEIGHT
+  read -r X Y WIDTH HEIGHT <<<"$menu_geometry"
+  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT * (2 * $1 - 1) / 12)) click 1
+}
+
 # The words of the last ramp Wine loaded equal the Linux build's for pair $1.
 # (The Linux build's ramp is loaded on the server after Wine's is taken.)
 same_as_linux() {
@@ -140,6 +191,226 @@ wait_for_end() {
     return 124
   fi
   wait "$1"
+}
+
+# Clicks control $2 of the window titled $1 until the window titled $3 is
+# shown: under Wine without a window manager a window's first click may
+# only give it the pointer's attention, so one more click is made when the
+# first opened nothing.
+open_with_click() {
+  local try opened_title=$3
+  for try in 1 2; do
+    click_control "$1" "$2" || return 1
+    wait_until 4 '[ -n "$(x_window "$opened_title")" ]' && return 0
+  done
+  return 1
+}
+
+# The text of the field of the window titled $1 that a screen reader
+# names $2 (win32_window_tool text), or "нет поля".
+field_text() {
+  journey_said "$journey_tool" text "$1" "$2" 5000
+  if [ "$said_status" = 0 ]; then echo "$said"; else echo "нет поля: $said"; fi
+}
+
+# The period the program applies now for the journey's room and "Москва",
+# and its pair, computed by the Linux journey's own current_period() from
+# the Linux build's probe: "INDEX BRIGHTNESS CONTRAST", or "boundary" when
+# now lies on a period's boundary.
+period_now() {
+  GLAZOLAD_BUILD=$linux python3 - "$journeys_dir/../e2e" <<'PY'
+import sys
+sys.path.insert(0, sys.argv[1])
+from test_journeys import current_period
+period = current_period()
+print("boundary" if period is None else "%d %d %d" % (period[0], *period[1]))
+PY
+}
+
+# Automatic mode, switched off, with the settings opened before (so their
+# first opening's message does not come) and "Владивосток" in the location
+# fields, so that the city the chooser gives is seen to arrive.
+automatic_settings_file() {
+  sed -e 's/^Main_form_Check_settings_opened=.*/Main_form_Check_settings_opened=1/' \
+      -e 's/^Main_form_Check_site=.*/Main_form_Check_site=0/' \
+      -e 's/^Main_form_Option_automatic_mode=.*/Main_form_Option_automatic_mode=True/' \
+      -e 's/^Main_form_Option_manual_mode=.*/Main_form_Option_manual_mode=False/' \
+      -e 's/^Settings_form_Text_cityname=.*/Settings_form_Text_cityname=Владивосток/' \
+      -e 's/^Settings_form_Text_longitude=.*/Settings_form_Text_longitude=131,87/' \
+      -e 's/^Settings_form_Text_width=.*/Settings_form_Text_width=43,11/' \
+      -e 's/^Settings_form_Text_time_zone=.*/Settings_form_Text_time_zone=+9/' \
+      "$journeys_dir/../e2e/defaults.ini" | sed 's/$/\r/'
+}
+
+# The automatic mode's journey, in a folder of its own (run_journeys' locals
+# $linux, $windows, $work, $overrides are its).
+journey_automatic() {
+  local folder=$journey_work/Автоматический program status
+  mkdir -p "$folder"
+  cp "$windows/glazolad.exe" "$windows/glazolad-guardian.exe" "$folder/"
+  automatic_settings_file >"$folder/Settings.ini"
+  "$readback" identity
+  : >"$RAMP_LOG"
+  WINEDLLOVERRIDES=$overrides "$wine" "$folder/glazolad.exe" >"$journey_work/automatic.out" 2>&1 &
+  program=$!
+  journey_said "$journey_tool" rect "$kJourneyMain" "Настройки" 30000
+  check "автоматический режим: главное окно при запуске" $([ "$said_status" = 0 ]; echo $?) "$said"
+  sleep 0.5
+  journey_shot "$kJourneyMain" automatic-main-window
+
+  # The settings from the main window's button; the room and the monitor
+  # described with the mouse, the monitor's figures typed into the combo
+  # boxes (brightness the first of the window's two, contrast the second):
+  # the Linux journey's room and monitor, which period_now derives from.
+  local opened=no
+  open_with_click "$kJourneyMain" "Настройки" "$kJourneySettings" && opened=yes
+  check "«Настройки» открывают окно настроек" $([ "$opened" = yes ]; echo $?)
+  # The window's first click may only give it the pointer's attention:
+  # spent on a heading.
+  click_control "$kJourneySettings" "Естественное освещение" || true
+  sleep 0.3
+  local option
+  for option in "Монитор далеко от окна" "Монитор далеко от источника света" "Люстра" "ЖК"; do
+    click_check_box "$kJourneySettings" "$option" || true
+    sleep 0.1
+  done
+  local combo value
+  for combo in 1:300:1 2:500:1; do
+    value=${combo#*:}
+    click_control "$kJourneySettings" "#ComboBox:${combo%%:*}" || true
+    sleep 0.1
+    xdotool key ctrl+a
+    xdotool type --delay 20 "$value"
+    xdotool key Tab
+    sleep 0.1
+  done
+  local brightness contrast
+  brightness=$(field_text "$kJourneySettings" "Яркость")
+  contrast=$(field_text "$kJourneySettings" "Статистическая контрастность")
+  check "поля монитора: 300:1 и 500:1 набраны" \
+    $([ "$brightness" = 300:1 ] && [ "$contrast" = 500:1 ]; echo $?) "«$brightness», «$contrast»"
+
+  # The correction window from its button, and closed by its close box.
+  opened=no
+  open_with_click "$kJourneySettings" "$kJourneyCorrect" "$kJourneyCorrect" && opened=yes
+  sleep 0.5
+  journey_shot "$kJourneyCorrect" correct-window
+  journey_said "$journey_tool" close "$kJourneyCorrect" 5000
+  check "окно коррекции открыто своей кнопкой и закрыто" \
+    $([ "$opened" = yes ] && [ "$said" = closed ]; echo $?) "открыто: $opened, $said"
+
+  # The city chooser from its button; its first row clicked, then the
+  # keys down to "Москва" (the 407th row).
+  opened=no
+  open_with_click "$kJourneySettings" "Выбрать город и временную зону" "$kJourneyCity" && opened=yes
+  local rect x y w h
+  if rect=$(control_rect "$kJourneyCity" "#ListBox:1"); then
+    read -r x y w h <<<"$rect"
+    xdotool mousemove $((x + w / 2)) $((y + 8)) click 1
+    sleep 0.2
+    xdotool key --repeat 406 --delay 2 Down
+  fi
+  # The program takes the keys after xdotool has sent them: the list is
+  # read until it reaches "Москва" or stays still.
+  local chosen= previous= t0=$SECONDS
+  while [ $((SECONDS - t0)) -lt 20 ]; do
+    chosen=$(field_text "$kJourneyCity" "#ListBox:1")
+    [ "$chosen" = "Москва 37,62 55,75" ] && break
+    [ "$chosen" = "$previous" ] && [ $((SECONDS - t0)) -gt 2 ] && break
+    previous=$chosen
+    sleep 0.5
+  done
+  journey_shot "$kJourneyCity" city-chooser
+  journey_said "$journey_tool" close "$kJourneyCity" 5000
+  check "выбор города открыт своей кнопкой, «Москва» выбрана, окно закрыто" \
+    $([ "$opened" = yes ] && [ "$chosen" = "Москва 37,62 55,75" ] && [ "$said" = closed ]; echo $?) \
+    "открыто: $opened, строка: «$chosen», $said"
+  local name latitude longitude zone
+  name=$(field_text "$kJourneySettings" "Географическое местоположение")
+  latitude=$(field_text "$kJourneySettings" "Широта")
+  longitude=$(field_text "$kJourneySettings" "Долгота")
+  zone=$(field_text "$kJourneySettings" "Временная зона")
+  # Once the settings have drawn themselves again where the chooser was.
+  sleep 0.5
+  journey_shot "$kJourneySettings" settings-window-described
+  check "поля настроек: Москва, широта 55,75, долгота 37,62, зона +3" \
+    $([ "$name" = Москва ] && [ "$latitude" = 55,75 ] && [ "$longitude" = 37,62 ] && [ "$zone" = +3 ]; echo $?) \
+    "«$name», «$latitude», «$longitude», «$zone»"
+  journey_said "$journey_tool" close "$kJourneySettings" 5000
+  check "окно настроек закрыто" $([ "$said" = closed ]; echo $?) "$said"
+
+  # Closed while switched off: the screen is as it was.
+  last_loaded >"$journey_work/now.words"
+  check "настройки закрыты, программа выключена: нейтральная гамма" \
+    $(cmp -s "$journey_work/now.words" "$work/neutral.words"; echo $?) "загрузок гаммы: $(wc -l <"$RAMP_LOG")"
+
+  # Switched on: the current period's pair, as the cores compute it.
+  local before after loads
+  before=$(period_now)
+  : >"$RAMP_LOG"
+  click_check_box "$kJourneyMain" "Программа включена" || true
+  wait_until 3 '[ -s "$RAMP_LOG" ]' || {
+    # The main window's first click after the settings closed was lost.
+    click_check_box "$kJourneyMain" "Программа включена" || true
+    wait_until 3 '[ -s "$RAMP_LOG" ]'
+  } || true
+  sleep 0.3
+  after=$(period_now)
+  journey_shot "$kJourneyMain" automatic-main-window-enabled
+  loads=$(wc -l <"$RAMP_LOG")
+  local computed='^([0-3] [0-9]+ [0-9]+|boundary)$'
+  if ! [[ $before =~ $computed && $after =~ $computed ]]; then
+    check "пара периода по ядрам Linux" 1 "до: $before, после: $after"
+  elif [ "$before" != "$after" ] || [ "$after" = boundary ]; then
+    echo "   пропущено  пара периода: на границе периода (до: $before, после: $after)"
+  else
+    local pair=${after#* }
+    check "автоматический режим включён: загружена пара периода $pair, как у Linux" \
+      $(same_as_linux "$pair"; echo $?) \
+      "период ${after%% *}, загрузок гаммы: $loads; $(ramp_difference "$journey_work/linux.ramp" "$journey_work/windows.ramp")"
+  fi
+
+  # The settings once more, from the tray icon's menu ("Настройки", its
+  # fifth row), closed by their close box: the period's pair loaded again.
+  local menu_geometry
+  opened=no
+  if open_tray_menu; then
+    click_tray_menu_row 5
+    wait_until 5 '[ -n "$(x_window "$kJourneySettings")" ]' && opened=yes
+  fi
+  sleep 0.3
+  : >"$RAMP_LOG"
+  journey_said "$journey_tool" close "$kJourneySettings" 5000
+  loads=$(wc -l <"$RAMP_LOG")
+  if [ "$opened" = yes ] && [ "$after" != boundary ] && [ "$after" = "$(period_now)" ]; then
+    check "«Настройки» из меню значка, закрыты: пара периода загружена снова" \
+      $([ "$said" = closed ] && [ "$loads" -ge 1 ] && same_as_linux "${after#* }"; echo $?) \
+      "$said, загрузок гаммы: $loads"
+  else
+    check "«Настройки» из меню значка открывают окно настроек" \
+      $([ "$opened" = yes ] && [ "$said" = closed ]; echo $?) "меню: ${menu_geometry:-не показано}, $said"
+  fi
+
+  # "Выход" from the tray icon's menu: the file keeps the room and the city.
+  if open_tray_menu; then
+    click_tray_menu_row 6
+  fi
+  wait_for_end "$program" && status=0 || status=$?
+  [ -n "$menu_geometry" ] || menu_geometry="не показано"
+  local ini=
+  [ -f "$folder/Settings.ini" ] && ini=$(tr -d '\r' <"$folder/Settings.ini")
+  local expected=(Main_form_Check_enabled=1 Main_form_Option_automatic_mode=True
+    Settings_form_Option_natural_far=True Settings_form_Option_artificial_far=True
+    Settings_form_Option_intensity_chandelier=True Settings_form_Option_monitor_lcd=True
+    Settings_form_Combo_monitor_brightness_candel=300:1 Settings_form_Combo_monitor_contrast_candel=500:1
+    Settings_form_Text_cityname=Москва Settings_form_Text_width=55,75 Settings_form_Text_longitude=37,62
+    Settings_form_Text_time_zone=+3) missing=() line
+  for line in "${expected[@]}"; do
+    grep -qxF "$line" <<<"$ini" || missing+=("$line")
+  done
+  check "«Выход» из меню значка: Settings.ini хранит комнату, монитор и Москву" \
+    $([ "$status" = 0 ] && [ "${#missing[@]}" = 0 ]; echo $?) \
+    "статус $status, меню: $menu_geometry; нет строк: ${missing[*]:-}"
 }
 
 run_journeys() {
@@ -309,34 +580,24 @@ run_journeys() {
 
   # The tray icon in Wine's notification area: a right click shows the menu
   # of six commands, and its last, "Выход", ends the program.
-  local menu= X Y WIDTH HEIGHT
-  if icon=$(tray_icon_point); then
-    # shellcheck disable=SC2086
-    xdotool mousemove $icon click 3
-    sleep 0.5
-    # The menu: the shown window without a title of a menu's size (the
-    # other is the desktop).
-    for menu in $(xdotool search --onlyvisible --name '^$' 2>/dev/null); do
-      eval "$(xdotool getwindowgeometry --shell "$menu" | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
-      [ "$WIDTH" -lt 400 ] && [ "$HEIGHT" -gt 60 ] && break
-      menu=
-    done
-  fi
-  if [ -n "${menu:-}" ]; then
+  local menu_geometry X Y WIDTH HEIGHT
+  if open_tray_menu; then
+    read -r X Y WIDTH HEIGHT <<<"$menu_geometry"
     import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$journey_shots/tray-menu.png" 2>/dev/null || true
     : >"$RAMP_LOG"
-    # Six rows of one height: the middle of the last.
-    xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - HEIGHT / 12)) click 1
+    click_tray_menu_row 6
     wait_for_end "$program" && status=0 || status=$?
     last_loaded >"$journey_work/now.words"
     check "меню значка: «Выход» завершает программу, нейтральная гамма" \
       $([ "$status" = 0 ] && cmp -s "$journey_work/now.words" "$work/neutral.words"; echo $?) \
       "статус $status, меню ${WIDTH}x${HEIGHT}"
   else
-    check "меню значка в области уведомлений Wine" 1 "значок: ${icon:-не найден}, меню не показано"
+    check "меню значка в области уведомлений Wine" 1 "значок: $(tray_icon_point || echo не найден), меню не показано"
     kill -KILL "$program" 2>/dev/null || true
     wait "$program" 2>/dev/null || true
   fi
+
+  journey_automatic
 
   # Once more: SIGKILL leaves the screen to the guardian.
   : >"$RAMP_LOG"

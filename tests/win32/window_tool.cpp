@@ -11,6 +11,13 @@
 //     control whose text is CONTROL, or of the Nth control (from 1, in the
 //     window's order) of the class CLASS for "#CLASS:N", as "X Y WIDTH
 //     HEIGHT" in pixels: where the journeys point the mouse.
+//   win32_window_tool text TITLE NAME TIMEOUT_MS
+//     waits for that window as above and prints the text of its field,
+//     combo box or list (its selected item) that a screen reader names NAME
+//     (the control just after the hidden static text NAME among its
+//     siblings, as the program names them), or of the Nth control of the
+//     class CLASS for "#CLASS:N": what the user reads there. Exit code 1
+//     when there is no such control or it did not answer within 5 s.
 //   win32_window_tool add-printer NAME PORT
 //     a printer of Wine's PostScript driver that prints to the file PORT,
 //     made the default: the printer dialog then opens on it. Prints
@@ -30,6 +37,7 @@
 
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 
 namespace {
@@ -98,6 +106,81 @@ HWND findControl(HWND window, const std::wstring& control) {
     return search.found;
 }
 
+// The control a screen reader names name: the one just after the hidden
+// static of that text among its siblings (a visible label may have the
+// same caption: the location panel's heading names its city field).
+HWND findNamed(HWND window, const std::wstring& name) {
+    struct Search {
+        const std::wstring* name;
+        HWND found = nullptr;
+    } search{&name};
+    ::EnumChildWindows(
+        window,
+        [](HWND hwnd, LPARAM data) -> BOOL {
+            auto& s = *reinterpret_cast<Search*>(data);
+            wchar_t text[512];
+            int length = ::GetClassNameW(hwnd, text, 512);
+            if (_wcsicmp(std::wstring(text, length).c_str(), L"Static") != 0 ||
+                (::GetWindowLongW(hwnd, GWL_STYLE) & WS_VISIBLE)) {
+                return TRUE;
+            }
+            length = ::GetWindowTextW(hwnd, text, 512);
+            const HWND next = ::GetWindow(hwnd, GW_HWNDNEXT);
+            if (std::wstring(text, length) != *s.name || !next) {
+                return TRUE;
+            }
+            s.found = next;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// Sends a message to a control of another process; false when it did not
+// answer within 5 s (the program may be busy with input queued before).
+bool ask(HWND hwnd, UINT message, WPARAM w, LPARAM l, LRESULT& result) {
+    DWORD_PTR answer = 0;
+    if (!::SendMessageTimeoutW(hwnd, message, w, l, SMTO_ABORTIFHUNG, 5000, &answer)) {
+        return false;
+    }
+    result = static_cast<LRESULT>(answer);
+    return true;
+}
+
+// A control's text as its own window procedure gives it (an edit's or a
+// combo box's text is not its window's title; a list's is its selected
+// item's, empty when none is); none when the control did not answer.
+std::optional<std::wstring> textOf(HWND hwnd) {
+    wchar_t name[64];
+    const int nameLength = ::GetClassNameW(hwnd, name, 64);
+    const bool list = _wcsicmp(std::wstring(name, nameLength).c_str(), L"ListBox") == 0;
+    LRESULT selected = 0;
+    LRESULT length = 0;
+    if (list) {
+        if (!ask(hwnd, LB_GETCURSEL, 0, 0, selected)) {
+            return std::nullopt;
+        }
+        if (selected == LB_ERR) {
+            return std::wstring();
+        }
+    }
+    if (!(list ? ask(hwnd, LB_GETTEXTLEN, static_cast<WPARAM>(selected), 0, length)
+               : ask(hwnd, WM_GETTEXTLENGTH, 0, 0, length)) ||
+        length < 0) {
+        return std::nullopt;
+    }
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    LRESULT copied = 0;
+    const auto buffer = reinterpret_cast<LPARAM>(text.data());
+    if (!(list ? ask(hwnd, LB_GETTEXT, static_cast<WPARAM>(selected), buffer, copied)
+               : ask(hwnd, WM_GETTEXT, text.size(), buffer, copied)) ||
+        copied < 0) {
+        return std::nullopt;
+    }
+    text.resize(static_cast<std::size_t>(copied));
+    return text;
+}
+
 HWND waitForShown(const std::wstring& title, ULONGLONG end) {
     HWND window = nullptr;
     while (!(window = findShown(title)) && ::GetTickCount64() < end) {
@@ -120,6 +203,34 @@ int printRect(const std::wstring& title, const std::wstring& control, DWORD time
     }
     std::cout << rect.left << ' ' << rect.top << ' ' << (rect.right - rect.left) << ' '
               << (rect.bottom - rect.top) << std::endl;
+    return 0;
+}
+
+int printText(const std::wstring& title, const std::wstring& name, DWORD timeoutMs) {
+    HWND window = waitForShown(title, ::GetTickCount64() + timeoutMs);
+    if (!window) {
+        std::cout << "no window" << std::endl;
+        return 1;
+    }
+    const bool byClass = name.size() > 1 && name[0] == L'#';
+    HWND hwnd = byClass ? findControl(window, name) : findNamed(window, name);
+    if (!hwnd) {
+        std::cout << "no control" << std::endl;
+        return 1;
+    }
+    const std::optional<std::wstring> answer = textOf(hwnd);
+    if (!answer) {
+        std::cout << "no answer" << std::endl;
+        return 1;
+    }
+    const std::wstring& text = *answer;
+    // UTF-8, as the journeys' shell reads it.
+    const int size = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                           nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<std::size_t>(size), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(), size,
+                          nullptr, nullptr);
+    std::cout << utf8 << std::endl;
     return 0;
 }
 
@@ -176,6 +287,13 @@ int main() {
         ::LocalFree(argv);
         return printRect(title, control, timeout);
     }
+    if (command == L"text" && count == 5) {
+        const std::wstring title = argv[2];
+        const std::wstring name = argv[3];
+        const auto timeout = static_cast<DWORD>(std::wcstoul(argv[4], nullptr, 10));
+        ::LocalFree(argv);
+        return printText(title, name, timeout);
+    }
     if (command == L"add-printer" && count == 4) {
         const std::wstring name = argv[2];
         const std::wstring port = argv[3];
@@ -191,6 +309,8 @@ int main() {
     }
     std::cerr << "usage: win32_window_tool close TITLE TIMEOUT_MS\n"
                  "       win32_window_tool rect TITLE CONTROL|#CLASS:N TIMEOUT_MS\n"
+                 "       win32_window_tool text TITLE NAME|#CLASS:N TIMEOUT_MS\n"
+                 "       win32_window_tool add-printer NAME PORT\n"
                  "       win32_window_tool taskbar-created"
               << std::endl;
     return 2;
