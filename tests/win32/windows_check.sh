@@ -67,6 +67,24 @@ check_window() {
     "$(head -c 1500 <<<"$report" | tr '\n' ';')"
 }
 
+# The work area above the task bar of a small screen at each resolution:
+# 1366x768 at 100 % (a task bar of 40 px), 1920x1200 at 150 % (72 px). The
+# tallest window, the settings, fits it whole, frame and all: the user
+# reaches its bottom row. (A 1920x1080 screen at 150 % leaves 1008, which
+# it does not fit: placed at the work area's top, its bottom row is under
+# the task bar.)
+declare -A kSmallestWorkArea=([96]=728 [144]=1128)
+
+# Checks that the window titled $1 (named $2) is no taller than that.
+fits_screen() {
+  local frame x y w h room=${kSmallestWorkArea[$windows_dpi]:-}
+  [ -n "$room" ] || return 0
+  frame=$(geometry frame "$1" 2000) || true
+  read -r x y w h <<<"$frame" || true
+  windows_check "окно «$2» при $windows_dpi dpi не выше $room пикселей" \
+    $([ -n "${h:-}" ] && [ "$h" -le "$room" ]; echo $?) "рамка ${w:-?}x${h:-?}"
+}
+
 # Clicks the control captioned $2 in the window titled $1 with the mouse.
 click_control() {
   local at
@@ -134,6 +152,7 @@ windows_at_dpi() {
     closed=$(close_window "$kMessageTitle") || true
     windows_check "сообщение первых настроек закрыто при $windows_dpi dpi" $([ "$closed" = closed ]; echo $?) "$closed"
     check_window "$kSettingsTitle" settings
+    fits_screen "$kSettingsTitle" settings
     open_from "$kSettingsTitle" "$kCorrectTitle" "Коррекция автоматических настроек вручную" correct
     open_from "$kSettingsTitle" "$kCityTitle" "Выбрать город и временную зону" choose-city
     closed=$(close_window "$kSettingsTitle") || true
