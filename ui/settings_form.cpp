@@ -477,7 +477,8 @@ void SettingsForm::buildLayout() {
     };
 
     // A period: its heading, then for brightness and for contrast the label
-    // and the slider, with the count at the right end below the slider.
+    // and the slider, with the count at the right end right under the
+    // slider, close to it as its own.
     const struct {
         Label* heading;
         Label* brightnessLabel;
@@ -502,10 +503,14 @@ void SettingsForm::buildLayout() {
         table.push_back({p.heading, 0, 0, 1, 2});
         table.push_back({p.brightnessLabel, 1, 0});
         table.push_back(Entry(p.brightness, 1, 1, 1, 1, Align::Fill).withMinWidth(kSliderTrack));
-        table.push_back(Entry(p.brightnessCount, 2, 1, 1, 1, Align::Right).withSample("300"));
+        table.push_back(Entry(p.brightnessCount, 2, 1, 1, 1, Align::Right)
+                            .withSample("300")
+                            .closeUnderRowAbove());
         table.push_back({p.contrastLabel, 3, 0});
         table.push_back(Entry(p.contrast, 3, 1, 1, 1, Align::Fill).withMinWidth(kSliderTrack));
-        table.push_back(Entry(p.contrastCount, 4, 1, 1, 1, Align::Right).withSample("300"));
+        table.push_back(Entry(p.contrastCount, 4, 1, 1, 1, Align::Right)
+                            .withSample("300")
+                            .closeUnderRowAbove());
     }
     setLayout(std::move(table));
 }

@@ -102,8 +102,18 @@ def layout():
     global _layout
     if _layout is None:
         import json
-        env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
-        out = run(os.path.join(BUILD, "tests", "e2e", "layout_probe"), env=env).stdout
+        # The probe's screen as large as this display: a window too large for
+        # its screen is laid out tighter, so the probe sees the program's.
+        width, height = (int(v) for v in xdotool("getdisplaygeometry").split())
+        with tempfile.NamedTemporaryFile("w", suffix=".json", delete=False) as config:
+            json.dump({"screens": [{"name": "probe", "x": 0, "y": 0, "width": width,
+                                    "height": height, "logicalDpi": 96,
+                                    "logicalBaseDpi": 96, "dpr": 1}]}, config)
+        try:
+            env = dict(os.environ, QT_QPA_PLATFORM="offscreen:configfile=" + config.name)
+            out = run(os.path.join(BUILD, "tests", "e2e", "layout_probe"), env=env).stdout
+        finally:
+            os.unlink(config.name)
         _layout = json.loads(out)
     return _layout
 

@@ -519,5 +519,52 @@ TEST(Form, AHiddenWindowTheProgramPlacedFollowsEveryChange) {
     EXPECT_EQ(w.native.count("place Label_count"), 1u);
 }
 
+// A window its screen's work area cannot hold at the usual spacing is laid
+// out with the first tighter one that fits, the tightest when none does;
+// its controls keep their sizes.
+TEST(Form, AWindowTooTallForItsWorkAreaDrawsItsRowsCloser) {
+    Shown w;
+    layout::Table table;
+    for (int i = 0; i < 20; ++i) {
+        auto& option = w.form.create<OptionButton>("Option_" + std::to_string(i));
+        option.setCaption("Монитор далеко от источника света");
+        table.push_back({&option, i, 0});
+    }
+    w.form.setLayout(table);
+    w.show();
+    const Chrome frame = w.native.windowFrame(w.form);
+    auto client = [&](const layout::Spacing& spacing) {
+        return layout::compute(table, w.native.metrics, 1, spacing).client;
+    };
+    auto outerHeight = [&](const layout::Spacing& spacing) {
+        return frame.top + client(spacing).height + frame.bottom;
+    };
+    const layout::Spacing usual{};
+    const layout::Spacing first{8, 5};
+    const layout::Spacing tightest{6, 3};
+    ASSERT_LT(outerHeight(tightest), outerHeight(usual));
+    struct Case {
+        const char* what;
+        Rect work;
+        layout::Spacing expected;
+    };
+    const std::vector<Case> cases = {
+        {"room enough", {0, 0, 1920, 1040}, usual},
+        {"exactly the usual", {0, 40, 1920, outerHeight(usual)}, usual},
+        {"a pixel short", {0, 0, 1920, outerHeight(usual) - 1}, first},
+        {"only the tightest", {0, 0, 1920, outerHeight(tightest)}, tightest},
+        {"too small for any", {0, 0, 1920, 100}, tightest},
+        {"too narrow", {0, 0, frame.left + client(usual).width + frame.right - 1, 1040}, first},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        w.native.work = c.work;
+        w.form.userScaleChanged(); // laid out again, as when it moves to another screen
+        EXPECT_EQ(w.form.clientSize(), client(c.expected));
+        const Rect option = *w.form.placed(*table.front().control);
+        EXPECT_EQ(option.height, layout::naturalSize(table.front(), w.native.metrics, 1).height);
+    }
+}
+
 } // namespace
 } // namespace glazolad::toolkit::model

@@ -188,6 +188,47 @@ TEST(Layout, NestedPanelsHoldTheirControlsAndTheirGroups) {
     }
 }
 
+// A period panel's rows: a count right under its slider, the next row at
+// the usual gap; a row only partly asking for it keeps its gap, and an entry
+// spanning a closed row holds both rows with no gap between them.
+TEST(Layout, ARowCloseUnderTheOneAboveHasNoGapAboveIt) {
+    Shown w;
+    auto& label = w.form.create<Label>("Label_day_brightness");
+    label.setCaption("Яркость:");
+    auto& slider = w.form.create<Slider>("Slider_day_brightness");
+    auto& count = w.form.create<Label>("Label_day_brightness_count");
+    count.setCaption("100");
+    auto& next = w.form.create<Label>("Label_day_contrast");
+    next.setCaption("Контрастность:");
+    auto& beside = w.form.create<Label>("Label_beside");
+    beside.setCaption("%");
+    auto& tall = w.form.create<ListBox>("List_cities");
+    tall.addItems({"Москва 37,62 55,75"});
+    const int gap = 6;
+    const Table table = {
+        {&label, 0, 0},
+        Entry(&slider, 0, 1, 1, 1, Align::Fill).withMinWidth(220),
+        Entry(&count, 1, 1, 1, 1, Align::Right).withSample("300").closeUnderRowAbove(),
+        Entry(&tall, 0, 2, 2, 1, Align::Fill).withLines(1),
+        // Asks for it, but its row also holds an entry that does not.
+        Entry(&next, 2, 0).closeUnderRowAbove(),
+        {&beside, 2, 1},
+    };
+    const auto g = layout::compute(table, w.native.metrics, 1);
+    checkGeometry(table, g, w.native.metrics, 1);
+    const Rect s = rectOf(g, slider);
+    const Rect c = rectOf(g, count);
+    const Rect list = rectOf(g, tall);
+    EXPECT_EQ(c.right(), s.right());
+    const int rowOne = std::max(s.height, rectOf(g, label).height);
+    EXPECT_EQ(c.y, s.y + rowOne); // the slider's row, then the count at once
+    // The list fills the two rows it spans, with no gap between them.
+    EXPECT_EQ(list.y, s.y);
+    EXPECT_EQ(list.height, rowOne + c.height);
+    EXPECT_EQ(rectOf(g, next).y, list.bottom() + gap);
+    EXPECT_EQ(rectOf(g, beside).y, list.bottom() + gap);
+}
+
 TEST(Layout, ProblemsOfATable) {
     Shown w;
     auto& a = w.form.create<Label>("Label_a");

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <commctrl.h>
+
 #include <cstdlib>
 
 namespace glazolad::toolkit::model {
@@ -114,6 +116,23 @@ struct MainOnWin32 {
                 const Size text = drawnCaption(c);
                 EXPECT_GE(native.width, frame.left + text.width + frame.right);
                 EXPECT_GE(native.height, frame.top + text.height + frame.bottom);
+            }
+            if (c.kind() == ControlKind::Slider) {
+                // The thumb the trackbar really draws lies whole inside it,
+                // clear of the focus rectangle along its edges.
+                RECT thumb{};
+                SendMessageW(hwnd(c), TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&thumb));
+                EXPECT_GT(thumb.bottom - thumb.top, 0);
+                EXPECT_GE(thumb.top, 1);
+                EXPECT_LE(thumb.bottom, native.height - 1);
+            }
+            if (c.container() && static_cast<const Frame*>(c.container())->border()) {
+                // Clear of the etched line its panel draws along its edges.
+                const Rect panel = nativeRect(*c.container());
+                EXPECT_GE(native.x, 2);
+                EXPECT_GE(native.y, 2);
+                EXPECT_LE(native.right(), panel.width - 2);
+                EXPECT_LE(native.bottom(), panel.height - 2);
             }
         }
     }

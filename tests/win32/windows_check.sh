@@ -4,8 +4,9 @@
 #   run_windows_check WINDOWS_BUILD WORK [SHOTS]
 # glazolad.exe started afresh at 96 and at 144 dots per inch (Wine's
 # LogPixels), on an X server of its own (Xorg with the dummy driver, a
-# screen of 2560x1600 that the largest window fits at 144 dpi) in a Wine
-# desktop of its own, whose frames and task bar Wine draws as Windows does.
+# screen of 2560x1600) in a Wine desktop of its own the size of a small
+# screen at that resolution (kSmallScreen below), whose frames and task bar
+# Wine draws as Windows does.
 # Each window is opened as the user opens it, from its button, clicked with
 # xdotool: the help a first start shows, the main window, the settings (and
 # the message their first opening shows), the correction and the city
@@ -67,6 +68,24 @@ check_window() {
     "$(head -c 1500 <<<"$report" | tr '\n' ';')"
 }
 
+# The small screens Windows users have at each resolution, and the work
+# area a Windows task bar leaves on them: 1366x768 at 100 % (a task bar of
+# 40 px), 1920x1080 at 150 % (72 px). The windows are shown on a Wine
+# desktop of that size; the tallest, the settings, fits the work area
+# whole, frame and all: the user reaches its bottom row.
+declare -A kSmallScreen=([96]=1366x748 [144]=1920x1036)
+declare -A kSmallestWorkArea=([96]=728 [144]=1008)
+
+# Checks that the window titled $1 (named $2) is no taller than that.
+fits_screen() {
+  local frame x y w h room=${kSmallestWorkArea[$windows_dpi]:-}
+  [ -n "$room" ] || return 0
+  frame=$(geometry frame "$1" 2000) || true
+  read -r x y w h <<<"$frame" || true
+  windows_check "окно «$2» при $windows_dpi dpi не выше $room пикселей" \
+    $([ -n "${h:-}" ] && [ "$h" -le "$room" ]; echo $?) "рамка ${w:-?}x${h:-?}"
+}
+
 # Clicks the control captioned $2 in the window titled $1 with the mouse.
 click_control() {
   local at
@@ -101,7 +120,8 @@ windows_at_dpi() {
   # A desktop for each resolution: the task bar is drawn at the resolution
   # its desktop started with.
   local desktop=Glazolad$windows_dpi program
-  "$wine" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v "$desktop" /d 2560x1600 /f >/dev/null 2>&1 || true
+  "$wine" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v "$desktop" /d "${kSmallScreen[$windows_dpi]}" /f \
+    >/dev/null 2>&1 || true
   for program in glazolad.exe win32_geometry_tool.exe win32_window_tool.exe; do
     "$wine" reg add "HKCU\\Software\\Wine\\AppDefaults\\$program\\Explorer" /v Desktop /d "$desktop" /f \
       >/dev/null 2>&1 || true
@@ -134,6 +154,7 @@ windows_at_dpi() {
     closed=$(close_window "$kMessageTitle") || true
     windows_check "сообщение первых настроек закрыто при $windows_dpi dpi" $([ "$closed" = closed ]; echo $?) "$closed"
     check_window "$kSettingsTitle" settings
+    fits_screen "$kSettingsTitle" settings
     open_from "$kSettingsTitle" "$kCorrectTitle" "Коррекция автоматических настроек вручную" correct
     open_from "$kSettingsTitle" "$kCityTitle" "Выбрать город и временную зону" choose-city
     closed=$(close_window "$kSettingsTitle") || true
@@ -159,7 +180,8 @@ windows_at_dpi() {
   read -r mx my mw mh <<<"$menu" || true
   windows_check "меню значка при $windows_dpi dpi: шесть команд на экране" \
     $([ "${mh:-0}" -gt 0 ] && [ "$(geometry menu-items)" = "Утро;День;Вечер;Ночь;Настройки;Выход" ] &&
-      [ $((mx + mw)) -le 2560 ] && [ $((my + mh)) -le 1600 ]; echo $?) \
+      [ $((mx + mw)) -le "${kSmallScreen[$windows_dpi]%x*}" ] &&
+      [ $((my + mh)) -le "${kSmallScreen[$windows_dpi]#*x}" ]; echo $?) \
     "меню ${menu:-нет}, команды: $(geometry menu-items)"
   if [ -n "$windows_shots" ] && [ "${mh:-0}" -gt 0 ]; then
     # With the icon below it, once the menu has painted.

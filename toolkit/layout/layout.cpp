@@ -126,36 +126,56 @@ public:
             }
         }
 
-        std::vector<int> widths = tracks(entries, natural, columns, gap, true);
+        // The gap before each track; the first has none.
+        std::vector<int> columnGaps(static_cast<std::size_t>(columns), gap);
+        std::vector<int> rowGaps(static_cast<std::size_t>(rows), gap);
+        columnGaps[0] = 0;
+        rowGaps[0] = 0;
+        std::vector<int> opened(static_cast<std::size_t>(rows), 0); // entries starting there
+        std::vector<int> close(static_cast<std::size_t>(rows), 0);  // of them, close under
+        for (const Entry* e : entries) {
+            ++opened[static_cast<std::size_t>(e->row)];
+            close[static_cast<std::size_t>(e->row)] += e->closeUnder ? 1 : 0;
+        }
+        for (int r = 1; r < rows; ++r) {
+            const auto i = static_cast<std::size_t>(r);
+            if (opened[i] > 0 && close[i] == opened[i]) {
+                rowGaps[i] = 0;
+            }
+        }
+
+        std::vector<int> widths = tracks(entries, natural, columns, columnGaps, true);
         for (const Entry* e : entries) {
             if (wrapsToColumn(*e)) {
-                int width = span(widths, e->column, e->columnSpan, gap);
+                int width = span(widths, e->column, e->columnSpan, columnGaps);
                 if (width <= 0) {
                     width = scaled(kDefaultWrapWidth, m_scale);
                 }
                 natural[e] = naturalSize(*e, m_metrics, m_scale, width);
             }
         }
-        widths = tracks(entries, natural, columns, gap, true);
-        const std::vector<int> heights = tracks(entries, natural, rows, gap, false);
+        widths = tracks(entries, natural, columns, columnGaps, true);
+        const std::vector<int> heights = tracks(entries, natural, rows, rowGaps, false);
 
         std::vector<int> xs(static_cast<std::size_t>(columns));
         std::vector<int> ys(static_cast<std::size_t>(rows));
         for (int c = 0, x = margin; c < columns; ++c) {
+            x += columnGaps[static_cast<std::size_t>(c)];
             xs[static_cast<std::size_t>(c)] = x;
-            x += widths[static_cast<std::size_t>(c)] + gap;
+            x += widths[static_cast<std::size_t>(c)];
         }
         for (int r = 0, y = margin; r < rows; ++r) {
+            y += rowGaps[static_cast<std::size_t>(r)];
             ys[static_cast<std::size_t>(r)] = y;
-            y += heights[static_cast<std::size_t>(r)] + gap;
+            y += heights[static_cast<std::size_t>(r)];
         }
 
         for (const Entry* e : entries) {
             const Size own = natural[e];
             const int cellX = xs[static_cast<std::size_t>(e->column)];
             const int cellY = ys[static_cast<std::size_t>(e->row)];
-            const int cellW = span(widths, e->column, e->columnSpan, gap);
-            const int cellH = span(heights, e->row, e->rowSpan, gap);
+            const int cellW = span(widths, e->column, e->columnSpan, columnGaps);
+            const int cellH = span(heights, e->row, e->rowSpan, rowGaps);
             Rect r{cellX, cellY, own.width, own.height};
             switch (e->align) {
             case Align::Left:
@@ -181,26 +201,31 @@ public:
                 }
             }
         }
-        result.size = {margin * 2 + span(widths, 0, columns, gap),
-                       margin * 2 + span(heights, 0, rows, gap)};
+        result.size = {margin * 2 + span(widths, 0, columns, columnGaps),
+                       margin * 2 + span(heights, 0, rows, rowGaps)};
         return result;
     }
 
 private:
-    static int span(const std::vector<int>& sizes, int first, int count, int gap) {
+    // The tracks first..first+count-1 with the gaps between them.
+    static int span(const std::vector<int>& sizes, int first, int count,
+                    const std::vector<int>& gaps) {
         int total = 0;
         for (int i = first; i < first + count; ++i) {
             total += sizes[static_cast<std::size_t>(i)];
+            if (i > first) {
+                total += gaps[static_cast<std::size_t>(i)];
+            }
         }
-        return total + gap * std::max(0, count - 1);
+        return total;
     }
 
     // The widths of the columns (or heights of the rows): single entries
     // first, then the spanning ones, narrowest span first, widening their
     // last track by what they lack.
     static std::vector<int> tracks(const std::vector<const Entry*>& entries,
-                                   std::map<const Entry*, Size>& natural, int count, int gap,
-                                   bool horizontal) {
+                                   std::map<const Entry*, Size>& natural, int count,
+                                   const std::vector<int>& gaps, bool horizontal) {
         std::vector<int> sizes(static_cast<std::size_t>(count), 0);
         std::vector<const Entry*> spanning;
         for (const Entry* e : entries) {
@@ -222,7 +247,7 @@ private:
             const int first = horizontal ? e->column : e->row;
             const int n = horizontal ? e->columnSpan : e->rowSpan;
             const int need = horizontal ? natural[e].width : natural[e].height;
-            const int have = span(sizes, first, n, gap);
+            const int have = span(sizes, first, n, gaps);
             if (need > have) {
                 sizes[static_cast<std::size_t>(first + n - 1)] += need - have;
             }

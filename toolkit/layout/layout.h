@@ -11,7 +11,8 @@
 //
 // Columns take the width of their widest entry, rows the height of their
 // tallest; an entry spanning several tracks widens the last of them when it
-// needs more. Hidden controls take no room. Pure: the same table, metrics
+// needs more. A row whose entries all sit close under the row above has no
+// gap above it. Hidden controls take no room. Pure: the same table, metrics
 // and scale always give the same geometry.
 
 #include "toolkit/model/control.h"
@@ -56,6 +57,10 @@ struct Entry {
         wrapWidth = pixels;
         return *this;
     }
+    Entry& closeUnderRowAbove() {
+        closeUnder = true;
+        return *this;
+    }
 
     model::Control* control = nullptr;
     int row = 0;
@@ -77,6 +82,10 @@ struct Entry {
     // A word-wrapped label's width, pixels at 96 dots per inch; 0: the width
     // of the columns it spans.
     int wrapWidth = 0;
+    // The row sits right under the one above it, with no gap between them,
+    // when every entry that starts in it asks so: a slider's count under
+    // its slider reads as the slider's own.
+    bool closeUnder = false;
 };
 
 using Table = std::vector<Entry>;

@@ -12,6 +12,11 @@
 namespace glazolad::toolkit::model {
 namespace {
 
+// The spacing a window too large for its screen's work area is laid out
+// with, step by step until it fits: its rows and columns closer together,
+// none of its controls smaller.
+constexpr layout::Spacing kTighterSpacing[] = {{8, 5}, {7, 4}, {6, 3}};
+
 // The native layer's measurements, remembered: a window is laid out again on
 // every change of a caption, and most of its texts stay the same.
 class RememberedMetrics : public TextMetrics {
@@ -473,7 +478,21 @@ void Form::layoutNow() {
         m_metrics = std::make_unique<RememberedMetrics>(*m_native);
     }
     const double scale = dotsPerInch() / kDefaultDotsPerInch;
-    const layout::Geometry geometry = layout::compute(m_table, *m_metrics, scale);
+    layout::Geometry geometry = layout::compute(m_table, *m_metrics, scale);
+    const Rect area = m_native->workArea(*this);
+    if (area.width > 0 && area.height > 0) {
+        const Chrome frame = m_native->windowFrame(*this);
+        auto fits = [&](const layout::Geometry& g) {
+            return frame.left + g.client.width + frame.right <= area.width &&
+                   frame.top + g.client.height + frame.bottom <= area.height;
+        };
+        for (const layout::Spacing& tighter : kTighterSpacing) {
+            if (fits(geometry)) {
+                break;
+            }
+            geometry = layout::compute(m_table, *m_metrics, scale, tighter);
+        }
+    }
     std::unordered_map<const Control*, Rect> placed;
     for (const layout::Placement& p : geometry.placements) {
         placed.emplace(p.control, p.rect);

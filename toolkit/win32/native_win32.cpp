@@ -42,7 +42,7 @@ constexpr UINT kSocketReadable = WM_APP + 3;
 // The drop-down list of a combo box shows this many items.
 constexpr int kComboListItems = 10;
 // A trackbar's thumb, pixels at 96 dots per inch.
-constexpr int kThumbLength = 18;
+constexpr int kThumbLength = 12;
 // The room between an edit field's frame and its text, pixels at 96 dpi.
 constexpr int kFieldMargin = 2;
 
@@ -451,12 +451,16 @@ model::Chrome Win32Native::chrome(const Control& control, double scale) {
     case ControlKind::ListBox:
         return {2 * edge + s(2), 2 * edge, 2 * edge + scrollBar + s(2), 2 * edge, 0};
     case ControlKind::Slider:
-        // The thumb (kThumbLength) and the room of its focus rectangle.
-        return {0, 0, 0, 0, s(kThumbLength + 4)};
+        // The thumb (kThumbLength), which the trackbar draws 2 pixels below
+        // its top at any resolution, and as much room below it.
+        return {0, 0, 0, 0, s(kThumbLength) + 4};
     case ControlKind::Frame:
         if (static_cast<const model::Frame&>(control).border()) {
-            // Inside the group box's etched line.
-            return {s(6), s(8), s(6), s(6), 0};
+            // Inside the group box's etched line, which the panel draws at
+            // its edge (paintPanel): the panel's grid keeps its own margin
+            // within, as the window's does.
+            const int line = std::max(2, s(2));
+            return {line, line, line, line, 0};
         }
         return {};
     case ControlKind::Label:
