@@ -121,7 +121,7 @@ def started(pid):  # seconds since boot
     with open("/proc/%s/stat" % pid) as f:
         return int(f.read().rsplit(")", 1)[1].split()[19]) / tick
 
-def switches(pid):  # {tid: (name, voluntary, involuntary)}
+def switches(pid):  # {tid: (name, voluntary, involuntary, ns on a CPU)}
     threads = {}
     for tid in os.listdir("/proc/%s/task" % pid):
         try:
@@ -129,8 +129,10 @@ def switches(pid):  # {tid: (name, voluntary, involuntary)}
                 name = f.read().strip().replace(" ", "_")
             with open("/proc/%s/task/%s/status" % (pid, tid)) as f:
                 fields = dict(line.split(":", 1) for line in f if ":" in line)
+            with open("/proc/%s/task/%s/schedstat" % (pid, tid)) as f:
+                ran = int(f.read().split()[0])
             threads[tid] = (name, int(fields["voluntary_ctxt_switches"]),
-                            int(fields["nonvoluntary_ctxt_switches"]))
+                            int(fields["nonvoluntary_ctxt_switches"]), ran)
         except (OSError, KeyError):
             pass  # a thread that ended between the listing and the reading
     return threads
@@ -139,7 +141,8 @@ begin = time.monotonic()
 boot_at_begin = uptime()
 last = {name: switches(pid) for name, pid in pids.items()}
 born = {name: started(pid) for name, pid in pids.items()}
-events = {name: [] for name in pids}  # (seconds from the count's start, tid, voluntary, involuntary)
+# (seconds from the count's start, tid, voluntary, involuntary, ns on a CPU)
+events = {name: [] for name in pids}
 names = {name: {tid: t[0] for tid, t in last[name].items()} for name in pids}
 ended = set()
 step = 0
@@ -156,11 +159,11 @@ while True:
         except OSError:
             ended.add(name)
             continue
-        for tid, (comm, voluntary, involuntary) in now.items():
-            before = last[name].get(tid, (comm, 0, 0))
-            v, i = voluntary - before[1], involuntary - before[2]
+        for tid, (comm, voluntary, involuntary, ran) in now.items():
+            before = last[name].get(tid, (comm, 0, 0, 0))
+            v, i, ns = voluntary - before[1], involuntary - before[2], ran - before[3]
             if v or i:
-                events[name].append((at, tid, v, i))
+                events[name].append((at, tid, v, i, ns))
             names[name][tid] = comm
         last[name] = now
     if at >= span:
@@ -172,32 +175,35 @@ for name in pids:
     voluntary = sum(e[2] for e in events[name])
     involuntary = sum(e[3] for e in events[name])
     threads = {}
-    for at, tid, v, i in events[name]:
+    for at, tid, v, i, ns in events[name]:
         threads.setdefault(tid, [names[name][tid], 0])[1] += v + i
-    # [from the count's start, from the process's start, wake-ups, last reading]
+    # [from the count's start, from the process's start, wake-ups, last
+    # reading, ms on a CPU]
     bursts = []
-    for at, tid, v, i in events[name]:
+    for at, tid, v, i, ns in events[name]:
         if bursts and at - bursts[-1][3] < 1.0:
             bursts[-1][2] += v + i
             bursts[-1][3] = at
+            bursts[-1][4] += ns / 1e6
         else:
-            bursts.append([at, boot_at_begin + at - born[name], v + i, at])
+            bursts.append([at, boot_at_begin + at - born[name], v + i, at, ns / 1e6])
+    cpu_ms = sum(e[4] for e in events[name]) / 1e6
     total = voluntary + involuntary
     gone = " (ended meanwhile)" if name in ended else ""
-    print("  %s: %d wake-ups (%d voluntary), %.3f a second%s" % (
-        name, total, voluntary, total / span, gone))
+    print("  %s: %d wake-ups (%d voluntary), %.3f a second, %.2f ms on a CPU%s" % (
+        name, total, voluntary, total / span, cpu_ms, gone))
     for tid, (comm, n) in sorted(threads.items(), key=lambda kv: -kv[1][1]):
         print("    thread %s %s: %d" % (tid, comm, n))
     if bursts and len(bursts) <= 12:
         print("    at " + ", ".join(
-            "%s s (%.1f s after its start): %d" % (
-                "%.2f" % b[0] if b[3] == b[0] else "%.2f–%.2f" % (b[0], b[3]), b[1], b[2])
+            "%s s (%.1f s after its start): %d, %.2f ms" % (
+                "%.2f" % b[0] if b[3] == b[0] else "%.2f–%.2f" % (b[0], b[3]), b[1], b[2], b[4])
             for b in bursts))
     elif bursts:
         print("    in %d bursts, the first at %.1f s, the last at %.1f s" % (
             len(bursts), bursts[0][0], bursts[-1][0]))
     record["processes"][name] = {
-        "total": total, "voluntary": voluntary, "ended": name in ended,
+        "total": total, "voluntary": voluntary, "cpu_ms": cpu_ms, "ended": name in ended,
         "threads": {tid: {"name": comm, "wakes": n} for tid, (comm, n) in threads.items()},
         "bursts": bursts}
 with open(results, "a") as f:
@@ -344,12 +350,17 @@ for (label, name), ms in memories.items():
         label, name, *(spread([m[k] / 1024 for m in ms]) for k in ("Private_Dirty", "Rss", "Pss"))))
 for (label, name, span), ps in counts.items():
     totals = [p["total"] for p in ps]
-    line = "%s: %s: %s wake-ups over %g s" % (label, name, spread(totals, "%g"), span)
+    voluntary = [p["voluntary"] for p in ps]
+    line = "%s: %s: %s wake-ups (voluntary %s) over %g s, %s ms on a CPU" % (
+        label, name, spread(totals, "%g"), spread(voluntary, "%g"), span,
+        spread([p["cpu_ms"] for p in ps]))
     bursts = [len(p["bursts"]) for p in ps]
     gaps = [b[0] - a[0] for p in ps for a, b in zip(p["bursts"], p["bursts"][1:])]
     sizes = [b[2] for p in ps for b in p["bursts"]]
     if sizes:
-        line += "; bursts %s, of %s wake-ups" % (spread(bursts, "%g"), spread(sizes, "%g"))
+        line += "; bursts %s, of %s wake-ups and %s ms" % (
+            spread(bursts, "%g"), spread(sizes, "%g"),
+            spread([b[4] for p in ps for b in p["bursts"]]))
     if gaps and max(bursts) <= 12:
         line += ", %s s apart" % spread(gaps, "%.1f")
     print(line)
