@@ -97,6 +97,40 @@ for pair in sys.argv[4:]:
     figures[name] = {k: fields[k] for k in ("Private_Dirty", "Rss", "Pss")}
     print("%s: %s: private dirty %.2f MiB, RSS %.2f MiB, PSS %.2f MiB" % (
         label, name, fields["Private_Dirty"] / 1024, fields["Rss"] / 1024, fields["Pss"] / 1024))
+    # Private_Dirty by what holds it. Wine reads the sections of an image
+    # whose file alignment is below the page size into anonymous memory at
+    # the image's place: that memory counts as the image's.
+    maps = []  # [start, end, path, private dirty KiB]
+    with open("/proc/%s/smaps" % pid) as f:
+        for line in f:
+            words = line.split()
+            if len(words) >= 5 and "-" in words[0] and ":" in words[3]:
+                start, end = (int(x, 16) for x in words[0].split("-"))
+                maps.append([start, end, words[5] if len(words) > 5 else "", 0])
+            elif words and words[0] == "Private_Dirty:":
+                maps[-1][3] = int(words[1])
+    own = [m for m in maps if m[2].endswith("/" + name)]
+    low, high = (min(m[0] for m in own), max(m[1] for m in own)) if own else (0, 0)
+    kinds = dict.fromkeys(("image", "heap", "anonymous", "Wine's Windows files",
+                           "Wine's Unix files", "other Unix libraries", "other"), 0)
+    for start, end, path, dirty in maps:
+        if path.endswith("/" + name) or (not path and low <= start < high):
+            kind = "image"
+        elif path == "[heap]":
+            kind = "heap"
+        elif not path:
+            kind = "anonymous"
+        elif "/wine/" in path and path.rsplit(".", 1)[-1].lower() in ("dll", "drv", "exe", "sys"):
+            kind = "Wine's Windows files"
+        elif "/wine/" in path:
+            kind = "Wine's Unix files"
+        elif ".so" in path:
+            kind = "other Unix libraries"
+        else:
+            kind = "other"
+        kinds[kind] += dirty
+    figures[name]["by_kind"] = kinds
+    print("  private dirty by kind (KiB): " + ", ".join("%s %d" % kv for kv in kinds.items()))
 with open(results, "a") as f:
     f.write(json.dumps({"kind": "memory", "label": label, "run": run, "memory": figures}) + "\n")
 PY
@@ -328,7 +362,7 @@ for run in $(seq 1 "$runs"); do
   done
 done
 
-echo "== all $runs runs: median (range)"
+echo "== all $runs runs: median (range); $(date -u '+%H:%M') UTC, load average $(cut -d' ' -f1-3 /proc/loadavg)"
 python3 - "$results" <<'PY'
 import json, statistics, sys
 counts, memories = {}, {}
@@ -348,6 +382,9 @@ def spread(values, form="%.2f"):
 for (label, name), ms in memories.items():
     print("%s: %s: private dirty %s MiB, RSS %s MiB, PSS %s MiB" % (
         label, name, *(spread([m[k] / 1024 for m in ms]) for k in ("Private_Dirty", "Rss", "Pss"))))
+    print("  private dirty by kind (KiB): " + ", ".join(
+        "%s %s" % (kind, spread([m["by_kind"][kind] for m in ms], "%g"))
+        for kind in ms[0]["by_kind"]))
 for (label, name, span), ps in counts.items():
     totals = [p["total"] for p in ps]
     voluntary = [p["voluntary"] for p in ps]
