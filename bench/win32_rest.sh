@@ -23,7 +23,9 @@
 # guardian, and this run's own wineserver, Wine desktop (explorer.exe, which
 # holds the notification area), X server and VidMode recorder, which work for
 # whichever Windows program runs. Memory is /proc/PID/smaps_rollup 5 s after
-# the main window is shown. Not a test: it prints the figures, each run's and
+# the main window is shown, and the private dirty pages by what holds them
+# (/proc/PID/smaps): the program's image, the heap, other anonymous pages,
+# Wine's files, the Unix libraries. Not a test: it prints the figures, each run's and
 # then the median and range of all runs, and keeps them, one JSON line a
 # count, in WINDOWS_BUILD/win32_rest.jsonl.
 set -euo pipefail
