@@ -25,7 +25,10 @@ set(CMAKE_C_FLAGS_INIT "${CMAKE_CXX_FLAGS_INIT}")
 # -O2 for Release: GCC 12's -O3 raises a false -Wrestrict inside libstdc++'s
 # std::string here.
 set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "Flags of a Release build")
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+# Sections aligned in the file as in memory (a page): Wine maps such an
+# image from the file; with the linker's 512 bytes it copies each section
+# into private pages, a megabyte of glazolad.exe's memory.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++ -Wl,--file-alignment=4096")
 
 find_program(GLAZOLAD_WINE NAMES wine64 wine PATHS /usr/lib/wine /usr/lib64/wine NO_CMAKE_FIND_ROOT_PATH)
 if(GLAZOLAD_WINE)

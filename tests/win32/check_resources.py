@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Checks the resources of a Windows program: the program's icon under id 100
 with its sizes, and a version resource naming the file and the project's
-version, as Explorer reads them.
+version, as Explorer reads them; and its sections aligned in the file as in
+memory, a page (Wine then maps them from the file instead of copying them).
 
     check_resources.py EXE VERSION [--windowed]
 
@@ -80,6 +81,18 @@ def version_strings(data):
     return numbers, strings
 
 
+def file_alignment(exe):
+    """FileAlignment and SectionAlignment of a PE file's optional header."""
+    with open(exe, "rb") as f:
+        data = f.read(4096)
+    header = struct.unpack_from("<I", data, 0x3C)[0]
+    if data[header:header + 4] != b"PE\0\0":
+        raise ValueError("no PE header")
+    optional = header + 24
+    section, in_file = struct.unpack_from("<II", data, optional + 32)
+    return in_file, section
+
+
 def main():
     exe, version = sys.argv[1], sys.argv[2]
     windowed = sys.argv[3:] == ["--windowed"]
@@ -87,7 +100,8 @@ def main():
     try:
         sizes = group_icon_sizes(resource(exe, 14, ICON_ID))
         numbers, strings = version_strings(resource(exe, 16))
-    except (subprocess.CalledProcessError, ValueError, struct.error) as error:
+        in_file, in_memory = file_alignment(exe)
+    except (subprocess.CalledProcessError, ValueError, struct.error, OSError) as error:
         print(f"{name}: the resources cannot be read: {error}")
         return 1
     expected_numbers = tuple((list(map(int, version.split("."))) + [0, 0, 0, 0])[:4])
@@ -100,6 +114,8 @@ def main():
                       ("ProductName", "Глазолад"), ("OriginalFilename", name)):
         if strings.get(key) != want:
             problems.append(f"{key} is {strings.get(key)!r}, not {want!r}")
+    if in_file != in_memory:
+        problems.append(f"sections aligned to {in_file} bytes in the file, {in_memory} in memory")
     if not strings.get("FileDescription"):
         problems.append("no FileDescription")
     if windowed:
