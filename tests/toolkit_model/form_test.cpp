@@ -566,5 +566,49 @@ TEST(Form, AWindowTooTallForItsWorkAreaDrawsItsRowsCloser) {
     }
 }
 
+// Dragged between two screens of one resolution: the window is fitted to the
+// work area it now stands in, tighter on the small screen, its usual spacing
+// back on the large one; a move within one screen lays nothing out again.
+TEST(Form, AWindowMovedToAScreenOfAnotherSizeIsFittedToIt) {
+    Shown w;
+    layout::Table table;
+    for (int i = 0; i < 20; ++i) {
+        auto& option = w.form.create<OptionButton>("Option_" + std::to_string(i));
+        option.setCaption("Монитор далеко от источника света");
+        table.push_back({&option, i, 0});
+    }
+    w.form.setLayout(table);
+    const Size usual = layout::compute(table, w.native.metrics, 1).client;
+    const Size tightest = layout::compute(table, w.native.metrics, 1, {6, 3}).client;
+    ASSERT_LT(tightest.height, usual.height);
+    const Rect large{0, 0, 1920, 1040};
+    const Rect small{1920, 0, 1366, 100};
+    w.native.work = large;
+    w.show();
+    ASSERT_EQ(w.form.clientSize(), usual);
+    struct Step {
+        const char* what;
+        Rect work;
+        Point to;
+        Size expected;
+    };
+    const std::vector<Step> steps = {
+        {"onto the small screen", small, {1950, 0}, tightest},
+        {"within it", small, {1960, 10}, tightest},
+        {"back onto the large one", large, {200, 100}, usual},
+        {"within the large one", large, {300, 100}, usual},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        w.native.work = step.work;
+        w.native.calls.clear();
+        w.form.userMoved(step.to);
+        EXPECT_EQ(w.form.clientSize(), step.expected);
+        EXPECT_EQ(w.form.framePosition(), step.to);
+    }
+    // A move within one screen asks the native layer for nothing.
+    EXPECT_TRUE(w.native.calls.empty());
+}
+
 } // namespace
 } // namespace glazolad::toolkit::model

@@ -363,6 +363,15 @@ bool Form::userClose() {
 
 void Form::userMoved(Point position) {
     m_position = position;
+    // Moved onto a screen whose work area is of another size, at the same
+    // resolution: a window laid out tighter for a small screen takes its
+    // usual spacing back on a larger one, and the other way round.
+    if (m_native && !m_layingOut) {
+        const Rect area = m_native->workArea(*this);
+        if (!(Size{area.width, area.height} == m_laidOutFor)) {
+            layoutChanged();
+        }
+    }
 }
 
 void Form::showOver(Form& opener) {
@@ -480,6 +489,7 @@ void Form::layoutNow() {
     const double scale = dotsPerInch() / kDefaultDotsPerInch;
     layout::Geometry geometry = layout::compute(m_table, *m_metrics, scale);
     const Rect area = m_native->workArea(*this);
+    m_laidOutFor = {area.width, area.height};
     if (area.width > 0 && area.height > 0) {
         const Chrome frame = m_native->windowFrame(*this);
         auto fits = [&](const layout::Geometry& g) {

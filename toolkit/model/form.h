@@ -230,6 +230,7 @@ private:
     std::vector<Control*> m_listed;
     layout::Table m_table;
     Size m_clientSize;
+    Size m_laidOutFor; // the work area the last layout was fitted to
     std::unordered_map<const Control*, Rect> m_placed;
     std::optional<Point> m_position;
     std::vector<Control*> m_tabOrder;
