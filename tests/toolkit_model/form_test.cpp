@@ -519,18 +519,24 @@ TEST(Form, AHiddenWindowTheProgramPlacedFollowsEveryChange) {
     EXPECT_EQ(w.native.count("place Label_count"), 1u);
 }
 
+// A tall window: twenty option buttons, one under the other.
+layout::Table twentyOptions(Form& form) {
+    layout::Table table;
+    for (int i = 0; i < 20; ++i) {
+        auto& option = form.create<OptionButton>("Option_" + std::to_string(i));
+        option.setCaption("Монитор далеко от источника света");
+        table.push_back({&option, i, 0});
+    }
+    form.setLayout(table);
+    return table;
+}
+
 // A window its screen's work area cannot hold at the usual spacing is laid
 // out with the first tighter one that fits, the tightest when none does;
 // its controls keep their sizes.
 TEST(Form, AWindowTooTallForItsWorkAreaDrawsItsRowsCloser) {
     Shown w;
-    layout::Table table;
-    for (int i = 0; i < 20; ++i) {
-        auto& option = w.form.create<OptionButton>("Option_" + std::to_string(i));
-        option.setCaption("Монитор далеко от источника света");
-        table.push_back({&option, i, 0});
-    }
-    w.form.setLayout(table);
+    const layout::Table table = twentyOptions(w.form);
     w.show();
     const Chrome frame = w.native.windowFrame(w.form);
     auto client = [&](const layout::Spacing& spacing) {
@@ -571,13 +577,7 @@ TEST(Form, AWindowTooTallForItsWorkAreaDrawsItsRowsCloser) {
 // back on the large one; a move within one screen lays nothing out again.
 TEST(Form, AWindowMovedToAScreenOfAnotherSizeIsFittedToIt) {
     Shown w;
-    layout::Table table;
-    for (int i = 0; i < 20; ++i) {
-        auto& option = w.form.create<OptionButton>("Option_" + std::to_string(i));
-        option.setCaption("Монитор далеко от источника света");
-        table.push_back({&option, i, 0});
-    }
-    w.form.setLayout(table);
+    const layout::Table table = twentyOptions(w.form);
     const Size usual = layout::compute(table, w.native.metrics, 1).client;
     const Size tightest = layout::compute(table, w.native.metrics, 1, {6, 3}).client;
     ASSERT_LT(tightest.height, usual.height);
