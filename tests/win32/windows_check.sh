@@ -71,19 +71,23 @@ check_window() {
 # The small screens Windows users have at each resolution, and the work
 # area a Windows task bar leaves on them: 1366x768 at 100 % (a task bar of
 # 40 px), 1920x1080 at 150 % (72 px). The windows are shown on a Wine
-# desktop of that size; the tallest, the settings, fits the work area
-# whole, frame and all: the user reaches its bottom row.
+# desktop 20 px (44 px) shorter than that screen, so that what Wine's own
+# task bar leaves of it is that work area; the tallest, the settings, fits
+# it whole, frame and all: the user reaches its bottom row, and its right
+# edge is on the screen.
 declare -A kSmallScreen=([96]=1366x748 [144]=1920x1036)
 declare -A kSmallestWorkArea=([96]=728 [144]=1008)
 
-# Checks that the window titled $1 (named $2) is no taller than that.
+# Checks that the window titled $1 (named $2) is no taller than that, and
+# no wider than the screen.
 fits_screen() {
-  local frame x y w h room=${kSmallestWorkArea[$windows_dpi]:-}
+  local frame x y w h room=${kSmallestWorkArea[$windows_dpi]:-} width
   [ -n "$room" ] || return 0
+  width=${kSmallScreen[$windows_dpi]%%x*}
   frame=$(geometry frame "$1" 2000) || true
   read -r x y w h <<<"$frame" || true
-  windows_check "окно «$2» при $windows_dpi dpi не выше $room пикселей" \
-    $([ -n "${h:-}" ] && [ "$h" -le "$room" ]; echo $?) "рамка ${w:-?}x${h:-?}"
+  windows_check "окно «$2» при $windows_dpi dpi не выше $room и не шире $width пикселей" \
+    $([ -n "${h:-}" ] && [ "$h" -le "$room" ] && [ "$w" -le "$width" ]; echo $?) "рамка ${w:-?}x${h:-?}"
 }
 
 # Clicks the control captioned $2 in the window titled $1 with the mouse.
