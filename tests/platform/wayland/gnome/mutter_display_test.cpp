@@ -16,6 +16,7 @@ namespace glazolad {
 namespace {
 
 using testing::Load;
+using testing::readEachItem;
 using testing::StandIn;
 
 const char* const kTestIface = "ru.glazolad.test.MutterStandIn";
@@ -58,18 +59,13 @@ protected:
         DbusReply reply =
             standIn.steer(kMutterDisplayConfig, kMutterDisplayConfigPath, kTestIface, "Loads");
         std::vector<Load> result;
-        DbusReader reader(reply.message.get());
-        DbusReader array(nullptr);
-        EXPECT_TRUE(reader.enter(array));
-        while (!array.atEnd()) {
-            DbusReader item(nullptr);
+        readEachItem(reply, [&](DbusReader& item) {
             Load load;
-            EXPECT_TRUE(array.enter(item) && item.string(load.kind) &&
-                        item.string(load.connector) && item.u32(load.crtc) &&
-                        item.u16Array(load.red) && item.u16Array(load.green) &&
-                        item.u16Array(load.blue));
+            EXPECT_TRUE(item.string(load.kind) && item.string(load.connector) &&
+                        item.u32(load.crtc) && item.u16Array(load.red) &&
+                        item.u16Array(load.green) && item.u16Array(load.blue));
             result.push_back(load);
-        }
+        });
         return result;
     }
 
@@ -90,15 +86,11 @@ protected:
         DbusReply reply =
             standIn.steer(kMutterDisplayConfig, kMutterDisplayConfigPath, kTestIface, "Sessions");
         std::vector<std::pair<std::string, std::string>> result;
-        DbusReader reader(reply.message.get());
-        DbusReader array(nullptr);
-        EXPECT_TRUE(reader.enter(array));
-        while (!array.atEnd()) {
-            DbusReader item(nullptr);
+        readEachItem(reply, [&](DbusReader& item) {
             std::string path, connector;
-            EXPECT_TRUE(array.enter(item) && item.string(path) && item.string(connector));
+            EXPECT_TRUE(item.string(path) && item.string(connector));
             result.emplace_back(path, connector);
-        }
+        });
         return result;
     }
 

@@ -21,6 +21,7 @@ namespace {
 using testing::Clock;
 using testing::kPatience;
 using testing::msLeft;
+using testing::readEachItem;
 using testing::StandIn;
 
 const char* const kTestIface = "ru.glazolad.test.MutterStandIn";
@@ -129,18 +130,14 @@ protected:
         DbusReply reply =
             standIn.steer(kMutterDisplayConfig, kMutterDisplayConfigPath, kTestIface, "Loads");
         std::map<std::string, std::vector<Loaded>> result;
-        DbusReader reader(reply.message.get());
-        DbusReader array(nullptr);
-        EXPECT_TRUE(reader.enter(array));
-        while (!array.atEnd()) {
-            DbusReader item(nullptr);
+        readEachItem(reply, [&](DbusReader& item) {
             std::string kind, connector;
             std::uint32_t crtc = 0;
-            std::vector<std::uint16_t> red, green, blue;
-            EXPECT_TRUE(array.enter(item) && item.string(kind) && item.string(connector) &&
-                        item.u32(crtc) && item.u16Array(red));
+            std::vector<std::uint16_t> red;
+            EXPECT_TRUE(item.string(kind) && item.string(connector) && item.u32(crtc) &&
+                        item.u16Array(red));
             result[connector].push_back(Loaded{kind, red});
-        }
+        });
         return result;
     }
 

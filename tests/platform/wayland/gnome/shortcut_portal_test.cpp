@@ -10,6 +10,7 @@
 namespace glazolad {
 namespace {
 
+using testing::readEachItem;
 using testing::StandIn;
 using Step = ShortcutPortal::Step;
 
@@ -47,15 +48,11 @@ protected:
     std::vector<std::pair<std::string, std::string>> calls() {
         DbusReply reply = standIn.steer(kPortal, kPortalPath, kTestIface, "Calls");
         std::vector<std::pair<std::string, std::string>> result;
-        DbusReader reader(reply.message.get());
-        DbusReader array(nullptr);
-        EXPECT_TRUE(reader.enter(array));
-        while (!array.atEnd()) {
-            DbusReader item(nullptr);
+        readEachItem(reply, [&](DbusReader& item) {
             std::string name, detail;
-            EXPECT_TRUE(array.enter(item) && item.string(name) && item.string(detail));
+            EXPECT_TRUE(item.string(name) && item.string(detail));
             result.emplace_back(name, detail);
-        }
+        });
         return result;
     }
 

@@ -194,6 +194,20 @@ private:
     std::unique_ptr<DbusSession> m_bus;
 };
 
+// Reads each item of the array a stand-in answers with (its record of what
+// it was asked) with read(item), in order.
+template <typename Read>
+void readEachItem(const DbusReply& reply, Read read) {
+    DbusReader reader(reply.message.get());
+    DbusReader array(nullptr);
+    EXPECT_TRUE(reader.enter(array));
+    while (!array.atEnd()) {
+        DbusReader item(nullptr);
+        EXPECT_TRUE(array.enter(item));
+        read(item);
+    }
+}
+
 // Calls process() whenever fd is readable until done() holds or the patience
 // runs out; whether done() came to hold.
 inline bool answerUntil(int fd, const std::function<void()>& process,
