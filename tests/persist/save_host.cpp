@@ -8,8 +8,9 @@
 // value and moves the main window, then tells the test on stdout: "S" when it
 // is ready, and, once it has read a byte from stdin, "R" just before it
 // unloads the main window (the save at exit: main, correction and settings
-// windows) and "D" when the unload has returned. The test kills it with
-// SIGKILL somewhere in between.
+// windows) and "D" when the unload has returned, followed by the unload's
+// length in microseconds and a line end. The test kills it with SIGKILL
+// somewhere in between.
 
 #include "fakes/fake_services.h"
 #include "toolkit/model/buttons.h"
@@ -27,6 +28,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -185,8 +187,18 @@ int main(int argc, char** argv) {
         fail("the test went away");
     }
     say('R');
+    const auto start = std::chrono::steady_clock::now();
     program.Main_form.unload();
+    const auto took = std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::steady_clock::now() - start);
     say('D');
+    // The save's own length, measured here: the test may be scheduled late
+    // and hear "R" and "D" together.
+    const std::string length = std::to_string(took.count()) + "\n";
+    if (::write(STDOUT_FILENO, length.data(), length.size()) !=
+        static_cast<ssize_t>(length.size())) {
+        fail("cannot write to the test");
+    }
     // Nothing is left to do; Qt's caches need not be given back.
     ::_exit(0);
 }

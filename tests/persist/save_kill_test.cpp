@@ -5,8 +5,9 @@
 // save_host (save_host.cpp) is the program on fakes: it loads the "old" file
 // below, changes every persisted control, says "R" just before it unloads its
 // main window and "D" when the unload has returned. A dry run lets one save
-// finish: its file is the "new" state, and the time from "R" to "D" is the
-// window in which the kills land, at random moments, one host per round.
+// finish: its file is the "new" state, and the length of its save, as the
+// host measures it, is the window in which the kills land, at random moments,
+// one host per round.
 
 #include "store/temp_folder.h"
 
@@ -198,6 +199,17 @@ public:
         char c = 0;
         return ::read(m_out, &c, 1) == 1 ? c : 0;
     }
+    // The number the host writes next, up to its line end; -1 when it does not.
+    long hearNumber() {
+        std::string digits;
+        for (char c = hear(); c != '\n'; c = hear()) {
+            if (c < '0' || c > '9' || digits.size() > 18) {
+                return -1;
+            }
+            digits += c;
+        }
+        return digits.empty() ? -1 : std::stol(digits);
+    }
     void go() { ASSERT_EQ(::write(m_in, "g", 1), 1); }
     void kill() {
         ::kill(m_pid, SIGKILL);
@@ -272,7 +284,7 @@ TEST(SaveAtExitKilled, LeavesTheFileWholeWithTheOldOrTheNewValueOfEveryKey) {
         return parsed.value_or(Entries{});
     }();
 
-    // The dry run: the whole save, timed from "R" to "D".
+    // The dry run: the whole save, timed by the host from "R" to "D".
     Entries fresh;
     std::chrono::microseconds window{};
     {
@@ -282,10 +294,8 @@ TEST(SaveAtExitKilled, LeavesTheFileWholeWithTheOldOrTheNewValueOfEveryKey) {
         ASSERT_EQ(host.hear(), 'S');
         host.go();
         ASSERT_EQ(host.hear(), 'R');
-        const auto start = std::chrono::steady_clock::now();
         ASSERT_EQ(host.hear(), 'D');
-        window = std::chrono::duration_cast<std::chrono::microseconds>(
-            std::chrono::steady_clock::now() - start);
+        window = std::chrono::microseconds(host.hearNumber());
         const int status = host.wait();
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
 
