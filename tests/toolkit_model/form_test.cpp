@@ -610,5 +610,126 @@ TEST(Form, AWindowMovedToAScreenOfAnotherSizeIsFittedToIt) {
     EXPECT_TRUE(w.native.calls.empty());
 }
 
+// A window lying across the border of two screens of different work areas
+// belongs to one of them by its position alone: the spacing fitted to that
+// screen never moves it to the other, a desktop's repeated report of its
+// place lays nothing out again, and a slow drag across the border and back
+// lays it out once each way, at the same place both ways.
+TEST(Form, AWindowAcrossTwoScreensKeepsOneSpacing) {
+    Shown w;
+    const layout::Table table = twentyOptions(w.form);
+    const Chrome frame = w.native.windowFrame(w.form);
+    const Size usual = layout::compute(table, w.native.metrics, 1).client;
+    const Size tightest = layout::compute(table, w.native.metrics, 1, {6, 3}).client;
+    const int usualWidth = frame.left + usual.width + frame.right;
+    const int usualHeight = frame.top + usual.height + frame.bottom;
+    const int tightHeight = frame.top + tightest.height + frame.bottom;
+    ASSERT_LT(tightHeight, usualHeight);
+    const Rect large{0, 0, 1920, 1040};
+    struct Layout {
+        const char* what;
+        Rect small;
+        Point from, to; // wholly on the large screen, wholly on the small one
+        Point across;   // on the border, most of the usual frame on the small screen
+    };
+    // Below the large screen, the small one holds the window only at the
+    // tightest spacing. Across the border, the usual frame's lower part is
+    // the larger one, the tightest frame's upper part: chosen by the size
+    // the window has at the moment, the screen would change with every
+    // layout.
+    const int across = 1040 - (usualHeight + tightHeight) / 4;
+    const std::vector<Layout> layouts = {
+        {"the small screen below",
+         {0, 1040, 1920, tightHeight},
+         {100, 1040 - usualHeight},
+         {100, 1040},
+         {100, across}},
+        {"the small screen to the right",
+         {1920, 0, 1366, tightHeight},
+         {1920 - usualWidth, 0},
+         {1920, 0},
+         {1920 - usualWidth / 4, 0}},
+    };
+    w.show();
+    for (const Layout& l : layouts) {
+        SCOPED_TRACE(l.what);
+        w.native.screens = {large, l.small};
+        w.form.userMoved(l.from);
+        ASSERT_EQ(w.form.clientSize(), usual);
+        w.form.userMoved(l.to);
+        const Size onSmall = w.form.clientSize();
+        ASSERT_NE(onSmall, usual);
+
+        // At rest across the border: one layout, then none, however often
+        // the desktop tells the place again.
+        w.form.userMoved(l.from);
+        w.native.calls.clear();
+        w.form.userMoved(l.across);
+        EXPECT_EQ(w.form.clientSize(), onSmall);
+        EXPECT_EQ(w.form.workArea(), l.small);
+        for (int i = 0; i < 3; ++i) {
+            w.form.userMoved(l.across);
+        }
+        EXPECT_EQ(w.native.count("updateWindow Settings_form Size"), 1u);
+        EXPECT_EQ(w.form.clientSize(), onSmall);
+
+        // A slow drag, a pixel at a time, each step told twice, as a
+        // desktop that reports a resized window's place again.
+        auto drag = [&](Point start, Point end) {
+            w.form.userMoved(start);
+            w.native.calls.clear();
+            const int steps = std::max(std::abs(end.x - start.x), std::abs(end.y - start.y));
+            std::vector<Point> changedAt;
+            Size size = w.form.clientSize();
+            for (int i = 1; i <= steps; ++i) {
+                const Point at{start.x + (end.x - start.x) * i / steps,
+                               start.y + (end.y - start.y) * i / steps};
+                w.form.userMoved(at);
+                w.form.userMoved(at);
+                if (!(w.form.clientSize() == size)) {
+                    size = w.form.clientSize();
+                    changedAt.push_back(at);
+                }
+            }
+            EXPECT_EQ(w.native.count("updateWindow Settings_form Size"), changedAt.size());
+            return changedAt;
+        };
+        const std::vector<Point> there = drag(l.from, l.to);
+        EXPECT_EQ(w.form.clientSize(), onSmall);
+        const std::vector<Point> back = drag(l.to, l.from);
+        EXPECT_EQ(w.form.clientSize(), usual);
+        ASSERT_EQ(there.size(), 1u);
+        ASSERT_EQ(back.size(), 1u);
+        // The same border both ways: back, the change comes a pixel before
+        // the place where it came on the way there.
+        const Point step{(l.to.x > l.from.x) - (l.to.x < l.from.x),
+                         (l.to.y > l.from.y) - (l.to.y < l.from.y)};
+        EXPECT_EQ(back.front(), (Point{there.front().x - step.x, there.front().y - step.y}));
+    }
+}
+
+// Moved by the program while hidden, the window is fitted to the screen it
+// is shown on, and placed inside that screen's work area.
+TEST(Form, AWindowPlacedWhileHiddenIsFittedToTheScreenItIsShownOn) {
+    Shown w;
+    const layout::Table table = twentyOptions(w.form);
+    const Chrome frame = w.native.windowFrame(w.form);
+    const Size usual = layout::compute(table, w.native.metrics, 1).client;
+    const Size tightest = layout::compute(table, w.native.metrics, 1, {6, 3}).client;
+    const Rect large{0, 0, 1920, 1040};
+    const Rect small{1920, 0, 1366, frame.top + tightest.height + frame.bottom};
+    w.native.screens = {large, small};
+    w.form.setLeftTwips(100 * 15);
+    w.form.setTopTwips(100 * 15);
+    w.show();
+    ASSERT_EQ(w.form.clientSize(), usual);
+    w.form.hide();
+    w.form.setLeftTwips(2000 * 15);
+    w.form.setTopTwips(50 * 15);
+    w.form.show();
+    EXPECT_EQ(w.form.clientSize(), tightest);
+    EXPECT_EQ(w.form.framePosition(), (Point{2000, 0}));
+}
+
 } // namespace
 } // namespace glazolad::toolkit::model

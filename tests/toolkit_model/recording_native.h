@@ -188,6 +188,12 @@ public:
 
     double dotsPerInch(const Form&) override { return dpi; }
     Rect workArea(const Form&) override { return work; }
+    // The screens' work areas, the primary's first; none given: one screen
+    // of the work area above.
+    std::vector<Rect> screens;
+    std::vector<Rect> workAreas() override {
+        return screens.empty() ? std::vector<Rect>{work} : screens;
+    }
     Chrome windowFrame(const Form&) override { return {4, 24, 4, 4, 0}; }
 
     // ---- Measurements ----

@@ -239,9 +239,11 @@ bool Form::setVisible(bool visible) {
     }
     if (visible) {
         layoutIfPending();
+        // Moved by the program while hidden, perhaps to another screen.
+        fitToScreen();
     }
     if (visible && m_position && m_native) {
-        const Point inside = placeInside(frameRect(), m_native->workArea(*this));
+        const Point inside = placeInside(frameRect(), workArea());
         if (!(inside == *m_position)) {
             m_position = inside;
             pushWindow(WindowProperty::Position);
@@ -312,9 +314,24 @@ Rect Form::frameRect() {
             frame.top + m_clientSize.height + frame.bottom};
 }
 
+Rect Form::workArea() const {
+    Native& native = m_toolkit.native();
+    if (!m_position) {
+        return native.workArea(*this);
+    }
+    const Chrome frame = native.windowFrame(*this);
+    const Rect usual{m_position->x, m_position->y,
+                     frame.left + m_usualClient.width + frame.right,
+                     frame.top + m_usualClient.height + frame.bottom};
+    if (const auto area = workAreaOf(usual, native.workAreas(), 0)) {
+        return *area;
+    }
+    return native.workArea(*this);
+}
+
 void Form::moveToCentre(const Form* owner) {
     const Rect area = owner && owner->visible() ? const_cast<Form*>(owner)->frameRect()
-                                                : m_toolkit.native().workArea(*this);
+                                                : workArea();
     const Rect frame = frameRect();
     m_position =
         Point{area.x + (area.width - frame.width) / 2, area.y + (area.height - frame.height) / 2};
@@ -363,13 +380,19 @@ bool Form::userClose() {
 
 void Form::userMoved(Point position) {
     m_position = position;
+    fitToScreen();
+}
+
+void Form::fitToScreen() {
     // Moved onto a screen whose work area is of another size, at the same
     // resolution: a window laid out tighter for a small screen takes its
-    // usual spacing back on a larger one, and the other way round.
-    if (m_native && !m_layingOut) {
-        const Rect area = m_native->workArea(*this);
+    // usual spacing back on a larger one, and the other way round. The
+    // screen follows from the position alone (workArea), so the new layout
+    // keeps it: the window's own change of size never moves it to another.
+    if (m_native && !m_layingOut && !m_layoutPending) {
+        const Rect area = workArea();
         if (!(Size{area.width, area.height} == m_laidOutFor)) {
-            layoutChanged();
+            layoutNow();
         }
     }
 }
@@ -488,7 +511,8 @@ void Form::layoutNow() {
     }
     const double scale = dotsPerInch() / kDefaultDotsPerInch;
     layout::Geometry geometry = layout::compute(m_table, *m_metrics, scale);
-    const Rect area = m_native->workArea(*this);
+    m_usualClient = geometry.client;
+    const Rect area = workArea();
     m_laidOutFor = {area.width, area.height};
     if (area.width > 0 && area.height > 0) {
         const Chrome frame = m_native->windowFrame(*this);

@@ -127,6 +127,15 @@ public:
     // The outer frame's rectangle (position, or 0,0, and the client size with
     // the window frame).
     Rect frameRect();
+    // The work area of the window's screen, the one its layout is fitted to
+    // and it is placed inside. A window nobody has placed is on the screen
+    // the desktop shows it on. A placed one belongs to the screen whose work
+    // area holds most of its frame as it stands at the usual spacing: a
+    // choice made from the position alone, never from the spacing that
+    // choice led to, so a window across two screens of different sizes,
+    // laid out tighter or looser, still belongs to the same one and is not
+    // laid out again; a drag across the border changes it once.
+    Rect workArea() const;
 
     // Brings the window to the front with the focus; false (and nothing done)
     // when it is hidden, disabled or unloaded.
@@ -216,6 +225,7 @@ private:
     void moveFocus(Control* to, bool tellNative);
     void layoutChanged();
     void layoutNow();
+    void fitToScreen();
     void layoutIfPending() const;
     void createNative();
     void destroyNative();
@@ -230,7 +240,8 @@ private:
     std::vector<Control*> m_listed;
     layout::Table m_table;
     Size m_clientSize;
-    Size m_laidOutFor; // the work area the last layout was fitted to
+    Size m_laidOutFor;  // the work area the last layout was fitted to
+    Size m_usualClient; // the client size at the usual spacing, by which the screen is chosen
     std::unordered_map<const Control*, Rect> m_placed;
     std::optional<Point> m_position;
     std::vector<Control*> m_tabOrder;

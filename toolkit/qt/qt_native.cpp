@@ -527,7 +527,7 @@ void QtNative::windowExposed(Form& form, QWidget& window) {
     // The inside may have been put where the frame was to stand.
     frame.moveTopLeft(QPoint(asked->x, asked->y));
     const model::Point inside =
-        model::placeInside({frame.x(), frame.y(), frame.width(), frame.height()}, workArea(form));
+        model::placeInside({frame.x(), frame.y(), frame.width(), frame.height()}, form.workArea());
     if (QPoint(inside.x, inside.y) != window.frameGeometry().topLeft()) {
         // Reported back as the window manager's move.
         window.move(inside.x, inside.y);
@@ -556,31 +556,29 @@ double QtNative::dotsPerInch(const Form& form) {
 
 model::Rect QtNative::workArea(const Form& form) {
     const QWidget* window = windowOf(form);
-    const QScreen* own =
+    const QScreen* screen =
         window && window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    if (const auto at = form.framePosition()) {
-        // Placed by the program: the work area its frame lies in most.
-        std::vector<model::Rect> areas;
-        std::size_t primary = 0;
-        for (const QScreen* s : QGuiApplication::screens()) {
-            if (s == QGuiApplication::primaryScreen()) {
-                primary = areas.size();
-            }
+    if (!screen) {
+        return {};
+    }
+    const QRect r = screen->availableGeometry();
+    return {r.x(), r.y(), r.width(), r.height()};
+}
+
+std::vector<model::Rect> QtNative::workAreas() {
+    std::vector<model::Rect> areas;
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    if (primary) {
+        const QRect r = primary->availableGeometry();
+        areas.push_back({r.x(), r.y(), r.width(), r.height()});
+    }
+    for (const QScreen* s : QGuiApplication::screens()) {
+        if (s != primary) {
             const QRect r = s->availableGeometry();
             areas.push_back({r.x(), r.y(), r.width(), r.height()});
         }
-        const model::Chrome frame = windowFrame(form);
-        const model::Rect outer{at->x, at->y, frame.left + form.clientSize().width + frame.right,
-                                frame.top + form.clientSize().height + frame.bottom};
-        if (const auto area = model::workAreaOf(outer, areas, primary)) {
-            return *area;
-        }
     }
-    if (!own) {
-        return {};
-    }
-    const QRect r = own->availableGeometry();
-    return {r.x(), r.y(), r.width(), r.height()};
+    return areas;
 }
 
 model::Chrome QtNative::windowFrame(const Form& form) {

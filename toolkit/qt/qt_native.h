@@ -36,6 +36,7 @@
 #include <string>
 #include <tuple>
 #include <unordered_map>
+#include <vector>
 
 class QObject;
 class QSocketNotifier;
@@ -90,6 +91,7 @@ public:
     void activate(model::Form& form) override;
     double dotsPerInch(const model::Form& form) override;
     model::Rect workArea(const model::Form& form) override;
+    std::vector<model::Rect> workAreas() override;
     model::Chrome windowFrame(const model::Form& form) override;
     void runMessageBox(const std::string& text) override;
     std::optional<std::size_t> runPopupMenu(const model::PopupMenu& menu,

@@ -657,6 +657,29 @@ model::Rect Win32Native::workArea(const Form& form) {
     return {r.left, r.top, r.right - r.left, r.bottom - r.top};
 }
 
+std::vector<model::Rect> Win32Native::workAreas() {
+    std::vector<model::Rect> areas;
+    EnumDisplayMonitors(
+        nullptr, nullptr,
+        [](HMONITOR monitor, HDC, LPRECT, LPARAM data) -> BOOL {
+            auto& list = *reinterpret_cast<std::vector<model::Rect>*>(data);
+            MONITORINFO info{};
+            info.cbSize = sizeof info;
+            if (GetMonitorInfoW(monitor, &info)) {
+                const RECT& r = info.rcWork;
+                const model::Rect area{r.left, r.top, r.right - r.left, r.bottom - r.top};
+                if (info.dwFlags & MONITORINFOF_PRIMARY) {
+                    list.insert(list.begin(), area);
+                } else {
+                    list.push_back(area);
+                }
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&areas));
+    return areas;
+}
+
 model::Chrome Win32Native::windowFrame(const Form& form) {
     if (const HWND hwnd = windowOf(form)) {
         RECT outer{};

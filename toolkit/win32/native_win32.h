@@ -98,6 +98,7 @@ public:
 
     double dotsPerInch(const model::Form& form) override;
     model::Rect workArea(const model::Form& form) override;
+    std::vector<model::Rect> workAreas() override;
     model::Chrome windowFrame(const model::Form& form) override;
 
     model::Size measureText(const model::Font& font, std::string_view text, int wrapWidth,
