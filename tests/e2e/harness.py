@@ -93,29 +93,84 @@ def settings_file(**values):
     return "\n".join(text) + "\n"
 
 
-_layout = None
+def _root_numbers(prop):
+    out = run("xprop", "-root", "-notype", prop, check=False).stdout
+    head, sep, rest = out.partition("=")
+    return [int(v) for v in re.findall(r"-?\d+", rest)] if sep else []
 
 
-def layout():
+def work_area():
+    """The part of the display windows may take: x, y, width, height, as the
+    window manager tells it (_NET_WORKAREA, without the panels' room; the
+    first desktop's, the one Qt reads); the whole display when no window
+    manager tells it."""
+    # The root window's size: xdotool's display geometry is the first
+    # monitor's when the display has several.
+    root = run("xwininfo", "-root").stdout
+    width = int(re.search(r"Width: (\d+)", root).group(1))
+    height = int(re.search(r"Height: (\d+)", root).group(1))
+    areas = _root_numbers("_NET_WORKAREA")
+    if len(areas) < 4:
+        return 0, 0, width, height
+    x, y, w, h = areas[:4]
+    # Clipped to the display, as Qt clips each screen's.
+    left, top = max(x, 0), max(y, 0)
+    right, bottom = min(x + w, width), min(y + h, height)
+    if right <= left or bottom <= top:
+        return 0, 0, width, height
+    return left, top, right - left, bottom - top
+
+
+def frame_extents(window):
+    """The window manager's frame around window: left, right, top, bottom;
+    zeros for none."""
+    out = run("xprop", "-id", str(window), "-notype", "_NET_FRAME_EXTENTS", check=False).stdout
+    head, sep, rest = out.partition("=")
+    values = [int(v) for v in re.findall(r"\d+", rest)] if sep else []
+    return tuple(values[:4]) if len(values) >= 4 else (0, 0, 0, 0)
+
+
+def probe_screen(window=None, monitor=None):
+    """The screen the layout probe lays the windows out for: the work area
+    (of monitor, x, y, width, height, when given) less the window manager's
+    frame around window (one of the program's windows on this display), as
+    the probe's own windows have none. A window too large for its work area,
+    frame and all, is laid out tighter: so the probe chooses the spacing the
+    program chooses."""
+    x, y, w, h = work_area()
+    if monitor:
+        mx, my, mw, mh = monitor
+        left, top = max(x, mx), max(y, my)
+        right, bottom = min(x + w, mx + mw), min(y + h, my + mh)
+        x, y, w, h = left, top, right - left, bottom - top
+    left, right, top, bottom = frame_extents(window) if window else (0, 0, 0, 0)
+    return {"x": x, "y": y, "width": max(w - left - right, 1),
+            "height": max(h - top - bottom, 1)}
+
+
+_layouts = {}
+
+
+def layout(window=None, monitor=None):
     """Each window's controls: {window: {control: [x, y, w, h]}} relative to
-    the window, from the same windows built by tests/e2e/layout_probe."""
-    global _layout
-    if _layout is None:
-        import json
-        # The probe's screen as large as this display: a window too large for
-        # its screen is laid out tighter, so the probe sees the program's.
-        width, height = (int(v) for v in xdotool("getdisplaygeometry").split())
+    the window (and the window's own client area as "(window)"), from the
+    same windows built by tests/e2e/layout_probe, on a screen of this
+    display's work area (probe_screen). window: one of the program's
+    windows, whose frame the probe's screen leaves room for."""
+    import json
+    screen = dict(probe_screen(window, monitor), name="probe", logicalDpi=96, logicalBaseDpi=96,
+                  dpr=1)
+    key = json.dumps(screen, sort_keys=True)
+    if key not in _layouts:
         with tempfile.NamedTemporaryFile("w", suffix=".json", delete=False) as config:
-            json.dump({"screens": [{"name": "probe", "x": 0, "y": 0, "width": width,
-                                    "height": height, "logicalDpi": 96,
-                                    "logicalBaseDpi": 96, "dpr": 1}]}, config)
+            json.dump({"screens": [screen], "windowFrameMargins": False}, config)
         try:
             env = dict(os.environ, QT_QPA_PLATFORM="offscreen:configfile=" + config.name)
             out = run(os.path.join(BUILD, "tests", "e2e", "layout_probe"), env=env).stdout
         finally:
             os.unlink(config.name)
-        _layout = json.loads(out)
-    return _layout
+        _layouts[key] = json.loads(out)
+    return _layouts[key]
 
 
 def origin(window):
@@ -127,7 +182,7 @@ def origin(window):
 def point(window, form, control, dx=0.5, dy=0.5):
     """The screen point at (dx, dy) of a control's rectangle."""
     x, y = origin(window)
-    cx, cy, w, h = layout()[form][control]
+    cx, cy, w, h = layout(window)[form][control]
     return int(x + cx + w * dx), int(y + cy + h * dy)
 
 

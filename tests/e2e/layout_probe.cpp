@@ -2,7 +2,8 @@
 // the end-to-end tests to click on: the windows are built on fakes with the
 // platform given by the environment (xcb on the tests' display), shown, and
 // their controls' rectangles printed as one JSON object per window.
-//   layout_probe            -> {"Main_form": {"Check_enabled": [x, y, w, h], ...}, ...}
+//   layout_probe            -> {"Main_form": {"(window)": [0, 0, w, h],
+//                                              "Check_enabled": [x, y, w, h], ...}, ...}
 
 #include "app/build_settings.h"
 #include "ui/program_rig.h"
@@ -29,6 +30,12 @@ void print(const glazolad::toolkit::model::Form& form, bool last) {
     std::cout << "\"" << form.name() << "\": {";
     const QWidget* window = QtNative::windowOf(form);
     bool first = true;
+    if (window) {
+        // The window's own client area, under a name no control can have.
+        std::cout << "\"(window)\": [0, 0, " << window->width() << ", " << window->height()
+                  << "]";
+        first = false;
+    }
     for (const glazolad::toolkit::model::Control* control : form.controls()) {
         const QWidget* widget = QtNative::widgetOf(*control);
         if (!widget || !window) {

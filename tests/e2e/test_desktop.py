@@ -117,7 +117,7 @@ def shown_normal(window):
 
 def click_on(window, form, control, button=1, dx=0.5, dy=0.5):
     x, y, _, _ = inside(window)
-    cx, cy, w, h = layout()[form][control]
+    cx, cy, w, h = layout(window)[form][control]
     xdotool("mousemove", "--sync", str(int(x + cx + w * dx)), str(int(y + cy + h * dy)))
     xdotool("click", str(button))
 
@@ -279,6 +279,73 @@ class Desktop(Case):
         self.assertTrue(contains(area, frame(settings)),
                         "settings: frame %s, work area %s" % (frame(settings), area))
         screenshot("desktop-settings-below-a-high-main-window")
+        close_window(settings)
+        program.no_window(SETTINGS)
+        self.exit_program(program)
+
+    # ---- Two screens ----
+
+    def settled_size(self, window):
+        """The window's client size once it has stopped changing."""
+        seen = []
+
+        def still():
+            seen.append(inside(window)[2:])
+            return len(seen) >= 3 and seen[-1] == seen[-2] == seen[-3]
+        wait_for(still, "размер окна устоялся", step=0.03)
+        return seen[-1]
+
+    def test_a_window_dragged_across_two_screens_keeps_one_spacing(self):
+        # Two monitors of the one display: a large one that holds the
+        # settings window at its usual spacing, and beside it a small one
+        # that holds it only tighter.
+        large, small = (0, 0, 850, 1024), (850, 0, 430, 600)
+        run("xrandr", "--setmonitor", "glazolad-large", "850/225x1024/271+0+0", "screen")
+        self.addCleanup(run, "xrandr", "--delmonitor", "glazolad-large", check=False)
+        run("xrandr", "--setmonitor", "glazolad-small", "430/114x600/159+850+0", "none")
+        self.addCleanup(run, "xrandr", "--delmonitor", "glazolad-small", check=False)
+        program = self.glazolad(placed(20, 100)).start()
+        main = program.window(MAIN)
+        program.tray_menu(4)
+        settings = program.window(SETTINGS)
+        # The probe lays the windows out for the work area and the frame the
+        # program has: its sizes are the program's.
+        self.assertEqual(inside(main)[2:], tuple(layout(main, large)["Main_form"]["(window)"][2:]))
+        usual = tuple(layout(settings, large)["Settings_form"]["(window)"][2:])
+        tighter = tuple(layout(settings, small)["Settings_form"]["(window)"][2:])
+        self.assertNotEqual(usual, tighter)
+        self.assertEqual(self.settled_size(settings), usual)
+
+        def move(x):
+            xdotool("windowmove", "--sync", settings, str(x), "100")
+            return self.settled_size(settings)
+
+        def drag(places):
+            """The sizes the window took on a slow drag, each with the place
+            where it took it."""
+            taken = []
+            for x in places:
+                size = move(x)
+                if not taken or taken[-1][1] != size:
+                    taken.append((x, size))
+            return taken
+
+        there = drag(range(20, 701, 20))
+        screenshot("desktop-settings-dragged-onto-the-small-screen")
+        back = drag(range(700, 19, -20))
+        screenshot("desktop-settings-dragged-back")
+        self.assertEqual([size for _, size in there], [usual, tighter], there)
+        self.assertEqual([size for _, size in back], [tighter, usual], back)
+        # Laid out again at one border both ways: the place decides.
+        self.assertEqual(back[1][0], there[1][0] - 20)
+
+        # Left on the border, a step onto the small screen: it stays tighter.
+        self.assertEqual(move(there[1][0]), tighter)
+        screenshot("desktop-settings-resting-on-the-border")
+        deadline = time.monotonic() + 1.0
+        while time.monotonic() < deadline:
+            self.assertEqual(inside(settings)[2:], tighter)
+            time.sleep(0.05)
         close_window(settings)
         program.no_window(SETTINGS)
         self.exit_program(program)

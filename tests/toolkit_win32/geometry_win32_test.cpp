@@ -2,8 +2,8 @@
 // this process runs at (the test command runs it at 96, 144, 168 and 192
 // dots per inch): every native control where the layout put it, at least as
 // large as its caption in the font it really draws with, no two siblings
-// overlapping, the table's order kept; and laid out again when the window
-// moves to a monitor of another resolution.
+// overlapping, the table's order kept; laid out again when the window
+// moves to a monitor of another resolution; and the monitors' work areas.
 
 #include "main_window_table.h"
 #include "win32_driver.h"
@@ -184,6 +184,28 @@ TEST(Win32Geometry, AMonitorOfAnotherResolutionLaysTheWindowOutAgain) {
     EXPECT_EQ(used.lfHeight, metrics.lfMessageFont.lfHeight);
     EXPECT_NE(w.form.clientSize(), before);
     w.checkRealised(to / 96.0);
+}
+
+// The screens the model chooses a placed window's among: every monitor's
+// work area once, the primary monitor's first; a window the user has moved
+// onto the primary belongs to its work area.
+TEST(Win32Geometry, TheWorkAreasAreEveryMonitorsThePrimarysFirst) {
+    MainOnWin32 w;
+    const std::vector<Rect> areas = w.driver.layer.workAreas();
+    ASSERT_EQ(areas.size(), static_cast<std::size_t>(GetSystemMetrics(SM_CMONITORS)));
+    RECT primary{};
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &primary, 0));
+    const Rect expected{primary.left, primary.top, primary.right - primary.left,
+                        primary.bottom - primary.top};
+    EXPECT_EQ(areas.front(), expected);
+    // Moved as the user moves it: the system tells the layer, the layer the
+    // model.
+    const HWND window = w.driver.layer.windowOf(w.form);
+    SetWindowPos(window, nullptr, expected.x + 10, expected.y + 20, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    w.driver.settle();
+    EXPECT_EQ(w.form.framePosition(), (Point{expected.x + 10, expected.y + 20}));
+    EXPECT_EQ(w.form.workArea(), expected);
 }
 
 } // namespace
