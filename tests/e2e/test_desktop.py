@@ -296,13 +296,15 @@ class Desktop(Case):
         return seen[-1]
 
     def test_a_window_dragged_across_two_screens_keeps_one_spacing(self):
-        # Two monitors of the one display: a large one that holds the
-        # settings window at its usual spacing, and beside it a small one
-        # that holds it only tighter.
-        large, small = (0, 0, 850, 1024), (850, 0, 430, 600)
+        # Two monitors of the one display: a wide one that holds the settings
+        # window at its usual spacing, and beside it a narrow one that holds
+        # it only tighter. Across the border, the tighter window is narrower
+        # on the right: chosen by the size it has at the moment, a window
+        # resting there would change screens with every layout.
+        large, small = (0, 0, 850, 1024), (850, 0, 430, 1024)
         run("xrandr", "--setmonitor", "glazolad-large", "850/225x1024/271+0+0", "screen")
         self.addCleanup(run, "xrandr", "--delmonitor", "glazolad-large", check=False)
-        run("xrandr", "--setmonitor", "glazolad-small", "430/114x600/159+850+0", "none")
+        run("xrandr", "--setmonitor", "glazolad-small", "430/114x1024/271+850+0", "none")
         self.addCleanup(run, "xrandr", "--delmonitor", "glazolad-small", check=False)
         program = self.glazolad(placed(20, 100)).start()
         main = program.window(MAIN)
@@ -339,13 +341,15 @@ class Desktop(Case):
         # Laid out again at one border both ways: the place decides.
         self.assertEqual(back[1][0], there[1][0] - 20)
 
-        # Left on the border, a step onto the small screen: it stays tighter.
-        self.assertEqual(move(there[1][0]), tighter)
+        # The border to the pixel, then left there: it stays tighter.
+        border = drag(range(there[1][0] - 20, there[1][0] + 1))
+        self.assertEqual([size for _, size in border], [usual, tighter], border)
+        self.assertEqual(move(border[1][0]), tighter)
         screenshot("desktop-settings-resting-on-the-border")
         deadline = time.monotonic() + 1.0
         while time.monotonic() < deadline:
             self.assertEqual(inside(settings)[2:], tighter)
-            time.sleep(0.05)
+            time.sleep(0.02)
         close_window(settings)
         program.no_window(SETTINGS)
         self.exit_program(program)
