@@ -319,6 +319,7 @@ Rect Form::workArea() const {
     if (!m_position) {
         return native.workArea(*this);
     }
+    layoutIfPending(); // the usual spacing's size
     const Chrome frame = native.windowFrame(*this);
     const Rect usual{m_position->x, m_position->y,
                      frame.left + m_usualClient.width + frame.right,
