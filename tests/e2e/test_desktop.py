@@ -285,15 +285,18 @@ class Desktop(Case):
 
     # ---- Two screens ----
 
-    def settled_size(self, window):
-        """The window's client size once it has stopped changing."""
-        seen = []
+    def settled_size(self, window, quiet=0.15):
+        """The window's client size once it has stayed the same for quiet
+        seconds: the program lays the window out again when it hears of the
+        move, and the window manager applies the new size after that."""
+        seen = [(None, 0.0)]
 
         def still():
-            seen.append(inside(window)[2:])
-            return len(seen) >= 3 and seen[-1] == seen[-2] == seen[-3]
-        wait_for(still, "размер окна устоялся", step=0.03)
-        return seen[-1]
+            size, now = inside(window)[2:], time.monotonic()
+            if size != seen[-1][0]:
+                seen.append((size, now))
+            return now - seen[-1][1] >= quiet and seen[-1][0]
+        return wait_for(still, "размер окна устоялся", step=0.03)
 
     def test_a_window_dragged_across_two_screens_keeps_one_spacing(self):
         # Two monitors of the one display: a wide one that holds the settings
@@ -332,19 +335,29 @@ class Desktop(Case):
                     taken.append((x, size))
             return taken
 
-        there = drag(range(20, 701, 20))
+        there = drag(range(20, 701, 40))
         screenshot("desktop-settings-dragged-onto-the-small-screen")
-        back = drag(range(700, 19, -20))
+        back = drag(range(700, 19, -40))
         screenshot("desktop-settings-dragged-back")
         self.assertEqual([size for _, size in there], [usual, tighter], there)
         self.assertEqual([size for _, size in back], [tighter, usual], back)
         # Laid out again at one border both ways: the place decides.
-        self.assertEqual(back[1][0], there[1][0] - 20)
+        self.assertEqual(back[1][0], there[1][0] - 40)
 
-        # The border to the pixel, then left there: it stays tighter.
-        border = drag(range(there[1][0] - 20, there[1][0] + 1))
-        self.assertEqual([size for _, size in border], [usual, tighter], border)
-        self.assertEqual(move(border[1][0]), tighter)
+        # The border to the pixel, halving the stretch that holds it.
+        usual_at, tighter_at = there[1][0] - 40, there[1][0]
+        while tighter_at - usual_at > 1:
+            middle = (usual_at + tighter_at) // 2
+            size = move(middle)
+            self.assertIn(size, (usual, tighter), middle)
+            if size == tighter:
+                tighter_at = middle
+            else:
+                usual_at = middle
+        border = drag([usual_at, tighter_at, usual_at, tighter_at])
+        self.assertEqual([size for _, size in border], [usual, tighter, usual, tighter], border)
+        # Left there, a pixel onto the small screen: it stays tighter.
+        self.assertEqual(move(tighter_at), tighter)
         screenshot("desktop-settings-resting-on-the-border")
         deadline = time.monotonic() + 1.0
         while time.monotonic() < deadline:
