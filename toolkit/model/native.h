@@ -104,13 +104,13 @@ public:
     // Logical dots per inch of the window's screen (96 when it has none).
     virtual double dotsPerInch(const Form& form) = 0;
     // The part of the window's screen that windows may take (the screen the
-    // desktop shows the window on), and the width of the window frame
-    // around the client area.
+    // desktop shows the window on).
     virtual Rect workArea(const Form& form) = 0;
     // The work areas of all screens, the primary screen's first; empty when
     // the desktop tells none. A window the program or the user has placed
     // belongs to one of these by the model's rule (Form::workArea).
     virtual std::vector<Rect> workAreas() = 0;
+    // The width of the window frame around the client area.
     virtual Chrome windowFrame(const Form& form) = 0;
 
     // ---- Modal loops ----
