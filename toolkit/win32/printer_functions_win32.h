@@ -7,8 +7,8 @@
 // The dialog comes from the common dialogs' library (comdlg32), loaded the
 // first time the user prints and kept loaded after. Under Wine that library
 // brings the whole printing stack with it (the spooler, and CUPS with its
-// encryption and Kerberos libraries): half a megabyte of memory that a
-// program which never prints does not carry.
+// encryption and Kerberos libraries): three quarters of a megabyte of
+// private memory that a program which never prints does not carry.
 //
 // The printing is split in two so that it can be driven without a dialog:
 // printLines() lays out and prints on a printer's device context, and
@@ -16,7 +16,8 @@
 // first. The page logic itself is print_layout.h's.
 //
 // Statements of Print_To_Paper, as its failures number them ("строка L"):
-//   1 the printer dialog (it could not be shown, or found no printer)
+//   1 the printer dialog (its library could not be loaded, it could not be
+//     shown, or it found no printer)
 //   2 starting the document on the chosen printer
 //   3 printing the lines (a page begun or ended)
 //   4 ending the document, which hands the job to the printer
