@@ -127,10 +127,12 @@ int main() {
     win32::Win32Shell shell;
     win32::Win32TimeZoneBias timeZoneBias;
     // The printer dialog is one of the toolkit's modal loops: no window of
-    // the program's takes input while it is open, timers go on.
-    glazolad::toolkit::win32::Win32PrinterFunctions printer(messages, [&toolkit] {
+    // the program's takes input while it is open, timers go on. Its library
+    // is loaded when the user first prints.
+    glazolad::toolkit::win32::PrintDialog printDialog;
+    glazolad::toolkit::win32::Win32PrinterFunctions printer(messages, [&toolkit, &printDialog] {
         glazolad::toolkit::win32::PrinterChoice choice;
-        toolkit.runModal([&choice] { choice = glazolad::toolkit::win32::choosePrinterInDialog(); });
+        toolkit.runModal([&choice, &printDialog] { choice = printDialog.choose(); });
         return choice;
     });
 

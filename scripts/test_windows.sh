@@ -114,7 +114,7 @@ if [ -n "${DISPLAY:-}" ]; then
   # unmanaged, so hiding one does not wait two seconds for a manager's answer.
   # Explorer's too: with no tray on the X server it shows the notification
   # area's icons in a window of its own, hidden when the last icon goes.
-  for program in toolkit_win32_tests toolkit_win32_geometry toolkit_win32_showcase explorer; do
+  for program in toolkit_win32_tests toolkit_win32_print_library toolkit_win32_geometry toolkit_win32_showcase explorer; do
     "$wine" reg add "HKCU\\Software\\Wine\\AppDefaults\\$program.exe\\X11 Driver" \
       /v Managed /d N /f >/dev/null 2>&1
   done

@@ -6,6 +6,7 @@
 // printer chosen, the default printer left as it was), the failures named.
 
 #include "fakes/fake_display.h"
+#include "print_dialog_answer.h"
 
 #include "toolkit/win32/print_layout.h"
 #include "toolkit/win32/printer_functions_win32.h"
@@ -26,6 +27,7 @@ namespace glazolad::toolkit::win32 {
 namespace {
 
 using glazolad::testing::addFilePrinter;
+using glazolad::testing::DialogAnswer;
 
 // ---- The page logic ----
 
@@ -173,65 +175,6 @@ std::wstring defaultPrinter() {
     return GetDefaultPrinterW(name, &size) ? std::wstring(name) : std::wstring();
 }
 
-// Presses the button `id` of the printer dialog once it is open on this
-// thread, from a thread of its own; `choose`, when given, picks that
-// printer in the dialog's list first.
-class DialogAnswer {
-public:
-    // watched: a window of this thread, whether it takes input while the
-    // dialog is open.
-    DialogAnswer(int id, std::wstring choose = {}, HWND watched = nullptr)
-        : m_thread([this, id, choose, watched, owner = GetCurrentThreadId()] {
-              const DWORD until = GetTickCount() + 10000;
-              while (!m_stop && GetTickCount() < until) {
-                  HWND dialog = nullptr;
-                  EnumThreadWindows(
-                      owner,
-                      [](HWND w, LPARAM found) {
-                          wchar_t cls[16] = {};
-                          GetClassNameW(w, cls, 16);
-                          if (std::wstring(cls) == L"#32770" && IsWindowVisible(w)) {
-                              *reinterpret_cast<HWND*>(found) = w;
-                              return FALSE;
-                          }
-                          return TRUE;
-                      },
-                      reinterpret_cast<LPARAM>(&dialog));
-                  if (dialog) {
-                      m_watchedEnabled = watched && IsWindowEnabled(watched);
-                      if (!choose.empty()) {
-                          // The dialog's list of printers (cmb4).
-                          const HWND list = GetDlgItem(dialog, 0x473);
-                          const LRESULT at =
-                              SendMessageW(list, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                                           reinterpret_cast<LPARAM>(choose.c_str()));
-                          SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
-                          SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(0x473, CBN_SELCHANGE),
-                                       reinterpret_cast<LPARAM>(list));
-                      }
-                      Sleep(50);
-                      PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
-                                   reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
-                      m_pressed = true;
-                      return;
-                  }
-                  Sleep(20);
-              }
-          }) {}
-    ~DialogAnswer() {
-        m_stop = true;
-        m_thread.join();
-    }
-    bool pressed() const { return m_pressed; }
-    bool watchedEnabled() const { return m_watchedEnabled; }
-
-private:
-    std::atomic<bool> m_stop{false};
-    std::atomic<bool> m_pressed{false};
-    std::atomic<bool> m_watchedEnabled{true};
-    std::thread m_thread;
-};
-
 struct WinePrinting : ::testing::Test {
     static inline bool s_printers = false;
     static inline std::wstring s_portA, s_portB;
@@ -376,6 +319,32 @@ TEST_F(WinePrinting, FailuresNamePrintToPaperAndItsStatement) {
     EXPECT_EQ(failure->name, "Print_To_Paper");
     EXPECT_TRUE(failure->line == 2 || failure->line == 4) << failure->line;
     EXPECT_EQ(failure->number, kPrinterError);
+}
+
+// Without the dialog's library the user is told what a dialog that could
+// not be shown tells, and nothing is printed.
+TEST(PrintDialogLibrary, AMissingLibrarySaysWhatAFailedDialogSays) {
+    struct Case {
+        const char* what;
+        std::wstring library;
+    };
+    const std::vector<Case> cases = {
+        {"no such file in the system's folder", L"glazolad-no-such-library.dll"},
+        {"a library of the system's without the dialog", L"version.dll"},
+    };
+    for (const Case& c : cases) {
+        PrintDialog dialog(c.library);
+        const PrinterChoice choice = dialog.choose();
+        EXPECT_EQ(choice.dc, nullptr) << c.what;
+        EXPECT_NE(choice.error, 0u) << c.what << ": a missing library is not a cancel";
+        testing::RecordingMessages messages;
+        Win32PrinterFunctions printer(messages, [&dialog] { return dialog.choose(); });
+        printer.Print_To_Paper({"Глазолад"});
+        EXPECT_EQ(messages.shown,
+                  std::vector<std::string>{
+                      "Ошибка функции Print_To_Paper №482, 'Ошибка принтера', строка 1"})
+            << c.what;
+    }
 }
 
 } // namespace

@@ -413,6 +413,13 @@ journey_automatic() {
     "статус $status, меню: $menu_geometry; нет строк: ${missing[*]:-}"
 }
 
+# The printing libraries the Linux process $1 of a Windows program maps:
+# the common dialogs', the spooler's and CUPS, by their file names, sorted.
+printing_libraries() {
+  { grep -o -E '[^/]*(comdlg32\.dll|winspool\.drv|winspool\.so|libcups\.so[.0-9]*)$' "/proc/$1/maps" 2>/dev/null || true; } |
+    sort -u | tr '\n' ' ' | sed 's/ $//'
+}
+
 run_journeys() {
   local linux=$1 windows=$2 work=$3
   journey_work=$work/journeys
@@ -460,11 +467,20 @@ run_journeys() {
     $([ "$said_status" = 0 ] && [ -n "$main_id" ]; echo $?) "$said"
   journey_shot "$kJourneyHelp" help-window
   journey_shot "$kJourneyMain" main-window-first-start
+  # The printing libraries come with the first print, not with the start
+  # (under Wine the spooler brings CUPS and what it links): the files the
+  # program's process maps.
+  local printing_at_start printing_with_dialog
+  printing_at_start=$(printing_libraries "$program")
   # The help's print button opens the printer dialog; its Cancel prints
   # nothing and says nothing, and the help window goes on.
   click_control "$kJourneyHelp" "Печать справки" || true
   local dialog=
   wait_until 10 'dialog=$(xdotool search --onlyvisible --name "^(Печать|Print)$" 2>/dev/null | head -1); [ -n "$dialog" ]' || true
+  printing_with_dialog=$(printing_libraries "$program")
+  check "библиотеки печати: не при запуске, а с диалогом принтера" \
+    $([ -z "$printing_at_start" ] && [[ "$printing_with_dialog" == *comdlg32.dll*winspool.drv* ]]; echo $?) \
+    "при запуске: ${printing_at_start:-нет}; с диалогом: ${printing_with_dialog:-нет}"
   xdotool search --onlyvisible --name '.' getwindowname %@ >"$journey_work/print-windows.txt" 2>/dev/null || true
   # The printer dialog, not Wine's message that there is no printer (of the
   # same title): it has a Cancel button, and the user presses it.

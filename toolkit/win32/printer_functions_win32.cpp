@@ -3,8 +3,6 @@
 #include "toolkit/win32/native_win32.h"
 #include "toolkit/win32/print_layout.h"
 
-#include <commdlg.h>
-
 #include <algorithm>
 #include <cwchar>
 
@@ -142,7 +140,38 @@ std::optional<Failure> printLines(HDC dc, const std::vector<std::string>& lines,
     return finish(std::nullopt);
 }
 
-PrinterChoice choosePrinterInDialog() {
+DWORD PrintDialog::load() {
+    if (m_printDlg && m_extendedError) {
+        return 0;
+    }
+    // From the system's folder only: a file of that name beside the program
+    // (whose folder its user may write) is not taken for it.
+    const HMODULE library =
+        LoadLibraryExW(m_library.c_str(), nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    if (!library) {
+        const DWORD error = GetLastError();
+        return error != 0 ? error : ERROR_MOD_NOT_FOUND;
+    }
+    // GetProcAddress gives every function as one type; through the type
+    // that stands for any function, to the one it is.
+    const auto printDlg = reinterpret_cast<void (*)()>(GetProcAddress(library, "PrintDlgW"));
+    const auto extendedError =
+        reinterpret_cast<void (*)()>(GetProcAddress(library, "CommDlgExtendedError"));
+    if (!printDlg || !extendedError) {
+        FreeLibrary(library);
+        return ERROR_PROC_NOT_FOUND;
+    }
+    m_printDlg = reinterpret_cast<decltype(m_printDlg)>(printDlg);
+    m_extendedError = reinterpret_cast<decltype(m_extendedError)>(extendedError);
+    return 0;
+}
+
+PrinterChoice PrintDialog::choose() {
+    PrinterChoice choice;
+    choice.error = load();
+    if (choice.error != 0) {
+        return choice;
+    }
     const HWND owner = GetActiveWindow();
     PRINTDLGW dialog{};
     dialog.lStructSize = sizeof dialog;
@@ -150,15 +179,14 @@ PrinterChoice choosePrinterInDialog() {
     dialog.Flags = PD_RETURNDC | PD_NOPAGENUMS | PD_NOSELECTION | PD_HIDEPRINTTOFILE |
                    PD_USEDEVMODECOPIESANDCOLLATE;
     dialog.nCopies = 1;
-    PrinterChoice choice;
     {
         // Modal to every window of the program, as a message box is; the
         // dialog disables its owner itself.
         ThreadWindowsDisabled others(owner);
-        if (PrintDlgW(&dialog)) {
+        if (m_printDlg(&dialog)) {
             choice.dc = dialog.hDC;
         } else {
-            choice.error = CommDlgExtendedError();
+            choice.error = m_extendedError();
         }
     }
     if (owner && IsWindow(owner)) {

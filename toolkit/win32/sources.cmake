@@ -14,8 +14,10 @@ add_library(glazolad_toolkit_win32 STATIC
   toolkit/win32/printer_functions_win32.h
   toolkit/win32/resource_ids.h
 )
+# No comdlg32: the printer dialog's library is loaded when the user prints
+# (printer_functions_win32.h says why).
 target_link_libraries(glazolad_toolkit_win32 PUBLIC glazolad_toolkit_model
-  user32 gdi32 comctl32 comdlg32 uxtheme ws2_32 shell32)
+  user32 gdi32 comctl32 uxtheme ws2_32 shell32)
 target_compile_definitions(glazolad_toolkit_win32 PUBLIC WIN32_LEAN_AND_MEAN NOMINMAX)
 
 add_library(glazolad_win32_manifest OBJECT toolkit/win32/manifest.rc)
