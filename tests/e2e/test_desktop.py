@@ -285,18 +285,21 @@ class Desktop(Case):
 
     # ---- Two screens ----
 
-    def settled_size(self, window, quiet=0.15):
-        """The window's client size once it has stayed the same for quiet
-        seconds: the program lays the window out again when it hears of the
-        move, and the window manager applies the new size after that."""
+    def settled_size(self, window, expected=(), quiet=0.15):
+        """The window's client size once it is one of expected (any, when
+        none) and has stayed the same for quiet seconds: the program lays the
+        window out again when it hears of the move, and the window manager
+        applies the new size after that. A quiet spell alone would take the
+        old size of a program the machine schedules late for the new one."""
         seen = [(None, 0.0)]
 
         def still():
             size, now = inside(window)[2:], time.monotonic()
             if size != seen[-1][0]:
                 seen.append((size, now))
-            return now - seen[-1][1] >= quiet and seen[-1][0]
-        return wait_for(still, "размер окна устоялся", step=0.03)
+            settled = now - seen[-1][1] >= quiet
+            return settled and (not expected or size in expected) and size
+        return wait_for(still, "размер окна устоялся: %s" % (expected or "любой",), step=0.03)
 
     def test_a_window_dragged_across_two_screens_keeps_one_spacing(self):
         # Two monitors of the one display: a wide one that holds the settings
@@ -320,10 +323,23 @@ class Desktop(Case):
         tighter = tuple(layout(settings, small)["Settings_form"]["(window)"][2:])
         self.assertNotEqual(usual, tighter)
         self.assertEqual(self.settled_size(settings), usual)
+        left, right = numbers(settings, "_NET_FRAME_EXTENTS")[:2]
+        usual_width = usual[0] + left + right
+
+        def sizes_at(x):
+            """The sizes the window may take with its frame's left edge at x:
+            the monitor holding more of its frame at the usual spacing decides
+            (the two share their rows, so their widths in it tell), either
+            one within a pixel of a tie."""
+            def on(monitor):
+                return max(0, min(x + usual_width, monitor[0] + monitor[2]) - max(x, monitor[0]))
+            if abs(on(small) - on(large)) <= 2:
+                return (usual, tighter)
+            return (tighter,) if on(small) > on(large) else (usual,)
 
         def move(x):
             xdotool("windowmove", "--sync", settings, str(x), "100")
-            return self.settled_size(settings)
+            return self.settled_size(settings, sizes_at(frame(settings)[0]))
 
         def drag(places):
             """The sizes the window took on a slow drag, each with the place
