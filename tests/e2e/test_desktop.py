@@ -13,8 +13,8 @@ import tempfile
 import time
 import unittest
 
-from harness import (BUILD, Case, Glazolad, close_window, layout, run, screenshot, settings_file,
-                     wait_for, xdotool)
+from harness import (BUILD, Case, Glazolad, close_window, frame_extents, layout, run, screenshot,
+                     settings_file, wait_for, work_area, xdotool)
 
 MAIN = "Глазолад v.1.2 FINAL, 2016 г."
 SETTINGS = "Настройки"
@@ -81,13 +81,8 @@ def inside(window):
 def frame(window):
     """The window manager's frame around the window: x, y, width, height."""
     x, y, w, h = inside(window)
-    left, right, top, bottom = (numbers(window, "_NET_FRAME_EXTENTS") + [0, 0, 0, 0])[:4]
+    left, right, top, bottom = frame_extents(window)
     return (x - left, y - top, w + left + right, h + top + bottom)
-
-
-def work_area():
-    x, y, w, h = root_numbers("_NET_WORKAREA")[:4]
-    return (x, y, w, h)
 
 
 def contains(outer, inner):
@@ -323,7 +318,7 @@ class Desktop(Case):
         tighter = tuple(layout(settings, small)["Settings_form"]["(window)"][2:])
         self.assertNotEqual(usual, tighter)
         self.assertEqual(self.settled_size(settings), usual)
-        left, right = numbers(settings, "_NET_FRAME_EXTENTS")[:2]
+        left, right, _, _ = frame_extents(settings)
         usual_width = usual[0] + left + right
 
         def sizes_at(x):
