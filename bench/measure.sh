@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Measures Глазолад side by side with its peers in one run and writes the
 # table to bench/RESULTS.md: idle CPU in manual and automatic mode against
-# redshift, and with the settings window open against a bare Qt program with
-# a 30 ms no-op timer (bench/bare_qt --tick 30); the poll's own work per tick;
+# redshift, the wake-ups at rest in both, each dated, against a bare Qt window
+# with a tray icon (bench/bare_qt), and with the settings window open against
+# a bare Qt program with a 30 ms no-op timer (bench/bare_qt --tick 30); the
+# poll's own work per tick;
 # memory (private dirty pages, RSS, PSS) and start to first paint against two
 # yardsticks, a Qt window of the main window's 38 widgets with a tray icon
 # (bench/baseline_qt) and a bare window with a tray icon (bench/bare_qt); one
@@ -31,7 +33,9 @@
 #   --other DIR        another build of the program (a folder holding its glazolad, and its
 #                      glazolad-guardian when it has one): its starts take turns with this
 #                      build's and the yardsticks', and the table gives this build's start to
-#                      first paint and memory beside it, run by run, with the ratios' range
+#                      first paint and memory beside it, run by run, with the ratios' range;
+#                      its idle periods in manual and automatic mode take turns with the
+#                      others, and the table gives its wake-ups beside this build's
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)

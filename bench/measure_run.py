@@ -289,6 +289,8 @@ class Watched:
         # The window's pixels as first painted, when asked for.
         self.shot = os.path.join(cwd, "window.ppm") if save else None
         self.errors = open(os.path.join(cwd, "stderr.log"), "w")
+        # The program's start, as the idle measurement dates its wake-ups.
+        self.started = time.monotonic()
         self.watch = subprocess.Popen(
             [tools.paint_watch, "--title", title, "--timeout", "20"] +
             (["--save", self.shot] if save else []) + ["--"] + argv,
@@ -432,6 +434,7 @@ def open_settings_window(tools, subject, patience=10.0):
 class Redshift:
     def __init__(self, argv):
         self.folder = tempfile.mkdtemp(prefix="redshift-measure-")
+        self.started = time.monotonic()
         self.process = subprocess.Popen(argv, cwd=self.folder, env=program_env(self.folder),
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.pid = self.process.pid
@@ -605,19 +608,58 @@ def measure_start(tools, runs, settle, interruptions, pss_patience=10.0):
     return result
 
 
-def wakeups(pid):
-    """How many times the process's threads have been put to run: voluntary
-    and involuntary context switches of every thread."""
-    total = 0
-    try:
-        for task in os.listdir("/proc/%d/task" % pid):
-            with open("/proc/%d/task/%s/status" % (pid, task)) as f:
-                for line in f:
-                    if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
-                        total += int(line.split()[1])
-    except OSError:
-        pass
-    return total
+def thread_switches(pids):
+    """{(pid, tid): (process name, thread name, context switches)}: the
+    voluntary and the involuntary switches of every thread of the processes,
+    each a time the thread was put to run."""
+    found = {}
+    for pid in pids:
+        try:
+            process = os.path.basename(os.readlink("/proc/%d/exe" % pid))
+            tasks = os.listdir("/proc/%d/task" % pid)
+        except OSError:
+            continue
+        for task in tasks:
+            name, switches = "?", 0
+            try:
+                with open("/proc/%d/task/%s/status" % (pid, task)) as f:
+                    for line in f:
+                        if line.startswith("Name:"):
+                            name = line.split(None, 1)[1].strip()
+                        elif line.startswith(("voluntary_ctxt_switches",
+                                              "nonvoluntary_ctxt_switches")):
+                            switches += int(line.split()[1])
+            except (OSError, ValueError):
+                continue
+            found[(pid, int(task))] = (process, name, switches)
+    return found
+
+
+def watch_wakeups(pids, seconds, started, dated=True, step=0.25):
+    """Reads every thread's context switches each step for seconds: the
+    wake-ups of all the processes, by process, and when dated each one dated
+    (seconds since the program's start) with the thread it woke: [[time,
+    "process/thread", count], ...]."""
+    before = previous = thread_switches(pids)
+    moments = []
+    t0 = time.monotonic()
+    while True:
+        left = seconds - (time.monotonic() - t0)
+        if left <= 0:
+            break
+        time.sleep(min(step, left))
+        now = time.monotonic()
+        current = thread_switches(pids)
+        for key, (process, name, switches) in current.items():
+            woke = switches - previous.get(key, (process, name, 0))[2]
+            if woke > 0 and dated:
+                moments.append([round(now - started, 2), "%s/%s" % (process, name), woke])
+        previous = current
+    by_process = {}
+    for key, (process, _, switches) in previous.items():
+        by_process[process] = (by_process.get(process, 0) + switches
+                               - before.get(key, (process, "", 0))[2])
+    return by_process, moments
 
 
 def measure_idle(tools, xvfb_pid, runs, seconds, settle, interruptions):
@@ -629,13 +671,24 @@ def measure_idle(tools, xvfb_pid, runs, seconds, settle, interruptions):
         "redshift": lambda: Redshift(REDSHIFT),
         "glazolad_settings_open": lambda: start_glazolad(tools, settings_window_settings()),
         "bare_tick30": lambda: start_bare(tools, 30),
+        # What the toolkit does at rest by itself: a bare window with a tray
+        # icon, no timer of its own.
+        "bare": lambda: start_bare(tools),
     }
+    if tools.other:
+        subjects["other_manual"] = lambda: start_glazolad(tools, manual_settings(50, 50),
+                                                          program=tools.other)
+        subjects["other_automatic"] = lambda: start_glazolad(tools, automatic_settings(),
+                                                             program=tools.other)
     if not os.path.exists(tools.layout_probe):
         log("no layout_probe in this build: the settings window's idle is not measured")
         del subjects["glazolad_settings_open"]
 
     def one(name):
         tools.reset_ramp()
+        # The pointer off every window (the server puts it at the screen's
+        # centre), in the corner away from trayer's.
+        subprocess.run(["xdotool", "mousemove", "1279", "0"], check=True)
         subject = subjects[name]()
         guardian = {os.path.join(subject.folder, "glazolad-guardian")}
         try:
@@ -647,23 +700,27 @@ def measure_idle(tools, xvfb_pid, runs, seconds, settle, interruptions):
                 time.sleep(max(0.0, 11.0 - settle))
             time.sleep(settle)
             ensure_alive(subject, "the idle measurement")
-            wakeups_before = wakeups(subject.pid)
             tree = process_tree(subject.pid, guardian)
             before, x_before = cpu_sample(tree), cpu_sample([xvfb_pid])
             t0 = time.monotonic()
-            time.sleep(seconds)
+            # A program that ticks all the time is counted, not dated.
+            by_process, moments = watch_wakeups(
+                tree, seconds, subject.started,
+                dated=name not in ("glazolad_settings_open", "bare_tick30"))
             tree = process_tree(subject.pid, guardian)
             after, x_after = cpu_sample(tree), cpu_sample([xvfb_pid])
             wall = time.monotonic() - t0
-            woken = wakeups(subject.pid) - wakeups_before
             ensure_alive(subject, "the idle measurement")
         finally:
             subject.stop()
             cleanup(subject)
         ticks, ns = cpu_delta(before, after)
         x_ticks, x_ns = cpu_delta(x_before, x_after)
+        woken = sum(by_process.values())
         return {"wall_s": wall, "processes": len(tree), "cpu_ticks": ticks, "cpu_ns": ns,
-                "x_ticks": x_ticks, "x_ns": x_ns, "wakeups_per_s": woken / wall}
+                "x_ticks": x_ticks, "x_ns": x_ns, "wakeups": woken,
+                "wakeups_per_s": woken / wall, "wakeups_by_process": by_process,
+                "from_s": round(t0 - subject.started, 2), "wakeup_moments": moments}
 
     result = {name: [] for name in subjects}
     for _ in range(runs):

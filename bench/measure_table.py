@@ -55,6 +55,49 @@ def met_within(values, goal):
     return None if not values else max(values) <= goal
 
 
+def bursts(moments, gap=1.0):
+    """The wake-ups of one idle period in bursts: [(time of its first, count)],
+    a burst being wake-ups less than gap seconds apart."""
+    out = []
+    for t, _, count in sorted(moments):
+        if out and t - out[-1][2] < gap:
+            out[-1][1] += count
+            out[-1][2] = t
+        else:
+            out.append([t, count, t])
+    return [(first, count) for first, count, _ in out]
+
+
+def burst_moments(runs, gap=3.0):
+    """Where the bursts of every run lie, run over run: "at 30.1 s
+    (30.0–30.3) in 3 of 3 runs, 2 (1–2) wake-ups each; …", or "none"."""
+    every = sorted((t, n) for r in runs for t, n in bursts(r.get("wakeup_moments", [])))
+    groups = []
+    for t, n in every:
+        if groups and t - groups[-1][-1][0] < gap:
+            groups[-1].append((t, n))
+        else:
+            groups.append([(t, n)])
+    if not groups:
+        return "none"
+    parts = []
+    for g in groups:
+        times = [t for t, _ in g]
+        parts.append("at %s s in %d of %d runs, %s wake-ups each"
+                     % (range_of(times, 1), len(g), len(runs), range_of([n for _, n in g], 0)))
+    return "; ".join(parts)
+
+
+def woken_threads(runs):
+    """The threads that woke, with their wake-ups over all the runs."""
+    counts = {}
+    for r in runs:
+        for _, thread, n in r.get("wakeup_moments", []):
+            counts[thread] = counts.get(thread, 0) + n
+    return ", ".join("%s %d" % kv for kv in sorted(counts.items(), key=lambda kv: -kv[1])) \
+        or "none"
+
+
 def idle_percent(run, key):
     return run[key] / (run["wall_s"] * 1e9) * 100.0
 
@@ -116,6 +159,42 @@ def lines_of(raw):
             xo, xb = cpu("glazolad_settings_open", "x_ns"), cpu("bare_tick30", "x_ns")
             out.append("| X server CPU meanwhile (%% of one core) | %s %% | %s %% | — | — | — |"
                        % (range_of(xo, 4), range_of(xb, 4)))
+        if idle.get("bare") and "wakeups" in idle["bare"][0]:
+            def counts(name):
+                return [r["wakeups"] for r in idle.get(name, [])]
+
+            bare = counts("bare")
+            for mode, caption, goal in (
+                    ("manual", "manual mode", "no more than the bare window"),
+                    ("automatic", "automatic mode", "no more than the bare window's and the "
+                                                    "scheduler's minute")):
+                for name, whose in (("glazolad_" + mode, "this build"),
+                                    ("other_" + mode, "the other build")):
+                    runs = idle.get(name)
+                    if not runs:
+                        continue
+                    ours = counts(name)
+                    extra = [a - b for a, b in zip(ours, bare)]
+                    if mode == "manual":
+                        met = verdict(max(extra) <= 0)
+                    else:
+                        met = "—"
+                    by_process = {}
+                    for r in runs:
+                        for process, n in r["wakeups_by_process"].items():
+                            by_process.setdefault(process, []).append(n)
+                    out.append("| Wake-ups at rest over %g s from %s s after the start, %s, "
+                               "the pointer off the windows (context switches of every thread "
+                               "of all its processes), %s | %s: %s; bursts: %s; threads: %s "
+                               "| bare Qt window with a tray icon %s: bursts: %s; threads: %s "
+                               "| %s more (run by run) | %s | %s |"
+                               % (s["idle_seconds"], range_of([r["from_s"] for r in runs], 1),
+                                  caption, whose, range_of(ours, 0),
+                                  ", ".join("%s %s" % (p, range_of(v, 0))
+                                            for p, v in sorted(by_process.items())),
+                                  burst_moments(runs), woken_threads(runs),
+                                  range_of(bare, 0), burst_moments(idle["bare"]),
+                                  woken_threads(idle["bare"]), range_of(extra, 0), goal, met))
         xs = {k: median(cpu(k, "x_ns")) for k in ("glazolad_manual", "glazolad_automatic",
                                                  "redshift")}
         out.append("| X server CPU during the manual / automatic idle (%% of one core) "
@@ -332,17 +411,23 @@ work, which a benchmark of the settings window on fakes times.
   text fields, a combo box, push buttons) with a `QSystemTrayIcon`; and
   `bench/bare_qt`, a window with one label and a `QSystemTrayIcon`, which with
   `--tick 30` also runs a 30 ms timer whose handler does nothing.
-- **Idle CPU**: the program is started (enabled in manual mode at 50/50, or
+- **Idle CPU**: the program is started with the pointer in the screen's
+  top right corner, off every window (enabled in manual mode at 50/50, or
   enabled in automatic mode with a complete room, monitor and place: Moscow,
   or in manual mode with its settings window opened by a click on
   "Настройки"), left alone for a few seconds, then the CPU time of its whole
   process tree (any process descended from it, and its guardian wherever it
   runs) is read at the start and the end of the idle period: the scheduler's
   run time of every thread (`/proc/PID/task/*/schedstat`, nanoseconds). The
-  wake-ups are the context switches of all its threads
-  (`/proc/PID/task/*/status`). redshift runs as `redshift -l 55.75:37.62 -m
-  randr`. The X server's CPU is read over the same period. The five subjects
-  take turns, run after run.
+  wake-ups are the context switches, voluntary and involuntary, of every
+  thread of those processes (`/proc/PID/task/*/status`), read every 0.25 s,
+  so that each has its moment (seconds since the program's start) and its
+  thread; a burst is wake-ups less than a second apart. The bare window
+  (`bench/bare_qt`, no timer of its own) is measured the same way: what it
+  does too is the toolkit's. redshift runs as `redshift -l 55.75:37.62 -m
+  randr`. The X server's CPU is read over the same period. The subjects
+  (with `--other`, that build's manual and automatic mode too) take turns,
+  run after run.
 - **The poll's own work**: `bench/settings_poll_bench`, the settings window
   shown on Qt's offscreen platform with fakes; one call of the poll's tick
   handler, at rest and after a new text that is not yet a value (so that

@@ -21,6 +21,7 @@ namespace {
 using model::ComboBox;
 using model::CommandButton;
 using model::Form;
+using model::Slider;
 using model::TextBox;
 
 // A small window with one field.
@@ -105,10 +106,13 @@ TEST(CursorBlinkTimeout, CursorsStopBlinkingAfterTheTimeoutAndInputMakesThemBlin
         auto& other = w.make<CommandButton>("Command_OK");
         other.setCaption("OK");
         ASSERT_TRUE(w.show({{&text, 0, 0}, {&combo, 1, 0}, {&other, 2, 0}}));
+        text.setFocus();
         CursorBlinkTimeout timeout(10000);
         EXPECT_TRUE(timeout.blinking());
+        EXPECT_TRUE(timeout.counting());
         timeout.stopBlinking(); // the timeout's end
         EXPECT_FALSE(timeout.blinking());
+        EXPECT_FALSE(timeout.counting());
         EXPECT_EQ(QApplication::cursorFlashTime(), 0);
 
         struct Case {
@@ -148,6 +152,80 @@ TEST(CursorBlinkTimeout, CursorsStopBlinkingAfterTheTimeoutAndInputMakesThemBlin
     }
     EXPECT_EQ(QApplication::cursorFlashTime(), 0);
     QApplication::setCursorFlashTime(1000);
+}
+
+// The timeout is a timer of its own: it counts only while a cursor can
+// blink, so that a program whose focus is on a button, or in no window of
+// it, has no timer left to wake it.
+TEST(CursorBlinkTimeout, CountsOnlyWhileTheFocusIsInAFieldThatTakesTyping) {
+    QApplication::setCursorFlashTime(1000);
+    QtWindow w;
+    auto& text = w.make<TextBox>("Text_persent");
+    auto& combo = w.make<ComboBox>("Combo_monitor_contrast_candel");
+    auto& note = w.make<TextBox>("Text_help");
+    note.setMultiLine(true);
+    note.setReadOnly(true);
+    note.setText("Справка");
+    auto& slider = w.make<Slider>("Slider_brightness");
+    auto& button = w.make<CommandButton>("Command_OK");
+    button.setCaption("OK");
+    ASSERT_TRUE(w.show({{&text, 0, 0}, {&combo, 1, 0}, {&note, 2, 0}, {&slider, 3, 0},
+                        {&button, 4, 0}}));
+    button.setFocus();
+    settle();
+
+    // Made while the focus is on a button, as at the program's start.
+    CursorBlinkTimeout timeout(10000);
+    EXPECT_FALSE(timeout.counting());
+    EXPECT_TRUE(timeout.blinking());
+
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        bool counts;
+    };
+    QWidget elsewhere; // a window of no field, the focus's next place
+    const std::vector<Case> cases = {
+        {"the focus to a text field", [&] { text.setFocus(); }, true},
+        {"a key in it", [&] { QTest::keyClick(widget(text), Qt::Key_End); }, true},
+        {"the focus to a button", [&] { button.setFocus(); }, false},
+        {"a click on the button", [&] { QTest::mouseClick(widget(button), Qt::LeftButton); },
+         false},
+        {"the focus to an editable combo box", [&] { combo.setFocus(); }, true},
+        {"the focus to a slider", [&] { slider.setFocus(); }, false},
+        {"a click in the text field", [&] { QTest::mouseClick(widget(text), Qt::LeftButton); },
+         true},
+        {"the focus to a read-only text", [&] { note.setFocus(); }, false},
+        {"the text field focused again", [&] { text.setFocus(); }, true},
+        {"another window activated",
+         [&] {
+             elsewhere.show();
+             elsewhere.activateWindow();
+             QApplication::setActiveWindow(&elsewhere);
+         },
+         false},
+        {"the program's window activated again, its text field focused",
+         [&] {
+             elsewhere.hide();
+             QApplication::setActiveWindow(window(*w.form));
+         },
+         true},
+        {"the focus gone to another program", [&] { QApplication::setActiveWindow(nullptr); },
+         false},
+        {"the window activated again", [&] { QApplication::setActiveWindow(window(*w.form)); },
+         true},
+    };
+    for (const Case& c : cases) {
+        c.act();
+        settle();
+        EXPECT_EQ(timeout.counting(), c.counts) << c.what;
+        if (c.counts) {
+            EXPECT_TRUE(timeout.blinking()) << c.what;
+        }
+    }
+    // At its end the timer is gone until the next input.
+    timeout.stopBlinking();
+    EXPECT_FALSE(timeout.counting());
 }
 
 } // namespace

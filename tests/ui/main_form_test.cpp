@@ -9,6 +9,9 @@
 #include "store/ini_file.h"
 #include "toolkit/layout/layout.h"
 #include "toolkit/qt/qt_native.h"
+#include "ui/about_form.h"
+#include "ui/choose_city_form.h"
+#include "ui/correct_form.h"
 #include "ui/help_form.h"
 #include "ui/settings_form.h"
 #include "ui/tray_icon.h"
@@ -465,6 +468,74 @@ TEST(MainFormScheduler, PeriodButtonsActOnlyInAutomaticEnabledOperation) {
     main.TrayMenu_Command_night->Click.raise();
     EXPECT_EQ(rig.display.loaded.size(), loads);
     EXPECT_EQ(main.Slider_brightness->value(), 100);
+}
+
+// Every timer of the windows the program has made.
+std::vector<toolkit::model::Timer*> timersOf(ui::Program& program) {
+    toolkit::model::Form* const forms[] = {
+        program.Main_form.existing(),   program.Settings_form.existing(),
+        program.Correct_form.existing(), program.Help_form.existing(),
+        program.About_form.existing(),  program.Choose_city_form.existing()};
+    std::vector<toolkit::model::Timer*> timers;
+    for (toolkit::model::Form* form : forms) {
+        if (form == nullptr) {
+            continue;
+        }
+        for (toolkit::model::Control* c : form->allControls()) {
+            if (c->kind() == toolkit::model::ControlKind::Timer) {
+                timers.push_back(static_cast<toolkit::model::Timer*>(c));
+            }
+        }
+    }
+    return timers;
+}
+
+// Left alone after its start, the program keeps no timer running but the
+// scheduler's minute: each timer that runs then gets its interval twice (a
+// hidden window's poll sees that it is hidden and stops), and what still
+// runs after that would wake the program for ever.
+TEST(MainFormRest, NoTimerRunsAtRestButTheSchedulersMinute) {
+    const Values manualEnabled =
+        mainForm({{"Check_enabled", "1"}, {"Slider_brightness", "50"}, {"Slider_contrast", "50"}});
+    const struct {
+        const char* what;
+        Values ini;
+        bool keyboardEvents;
+        std::set<std::string> running;
+    } cases[] = {
+        {"manual mode, enabled", manualEnabled, true, {}},
+        {"manual mode, switched off", mainForm({}), true, {}},
+        {"automatic mode, switched off",
+         mainForm({{"Option_automatic_mode", "True"}, {"Option_manual_mode", "False"}}) +
+             kCompleteRoom,
+         true,
+         {}},
+        {"automatic mode, enabled", kAutomaticEnabled + kCompleteRoom, true, {"Timer_sun"}},
+        // A display that reports no key presses: ESC + D can only be polled.
+        {"manual mode, a keyboard that sends no events", manualEnabled, false,
+         {"Timer_keyboard_poll"}},
+    };
+    for (const auto& c : cases) {
+        ProgramRig rig;
+        rig.clock.time = {2016, 12, 21, 12, 0, 0};
+        rig.seedIni(c.ini);
+        rig.keyboard.eventsArrive = c.keyboardEvents;
+        rig.start();
+        rig.settle();
+        for (int round = 0; round < 2; ++round) {
+            for (toolkit::model::Timer* timer : timersOf(*rig.program)) {
+                timer->nativeTick();
+            }
+        }
+        std::set<std::string> running;
+        for (toolkit::model::Timer* timer : timersOf(*rig.program)) {
+            if (timer->running()) {
+                running.insert(timer->name());
+            }
+        }
+        EXPECT_EQ(running, c.running) << c.what;
+        EXPECT_TRUE(rig.messages.shown.empty()) << c.what;
+    }
 }
 
 TEST(MainFormStart, ContrastAgeingThroughARealLoad) {
