@@ -14,6 +14,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <utility>
 
 namespace glazolad::toolkit::model {
 namespace {
@@ -531,6 +532,12 @@ layout::Table twentyOptions(Form& form) {
     return table;
 }
 
+// A table's client sizes at the usual spacing and at the tightest one.
+std::pair<Size, Size> usualAndTightest(const layout::Table& table, RuleMetrics& metrics) {
+    return {layout::compute(table, metrics, 1).client,
+            layout::compute(table, metrics, 1, {6, 3}).client};
+}
+
 // A window its screen's work area cannot hold at the usual spacing is laid
 // out with the first tighter one that fits, the tightest when none does;
 // its controls keep their sizes.
@@ -578,8 +585,7 @@ TEST(Form, AWindowTooTallForItsWorkAreaDrawsItsRowsCloser) {
 TEST(Form, AWindowMovedToAScreenOfAnotherSizeIsFittedToIt) {
     Shown w;
     const layout::Table table = twentyOptions(w.form);
-    const Size usual = layout::compute(table, w.native.metrics, 1).client;
-    const Size tightest = layout::compute(table, w.native.metrics, 1, {6, 3}).client;
+    const auto [usual, tightest] = usualAndTightest(table, w.native.metrics);
     ASSERT_LT(tightest.height, usual.height);
     const Rect large{0, 0, 1920, 1040};
     const Rect small{1920, 0, 1366, 100};
@@ -619,8 +625,7 @@ TEST(Form, AWindowAcrossTwoScreensKeepsOneSpacing) {
     Shown w;
     const layout::Table table = twentyOptions(w.form);
     const Chrome frame = w.native.windowFrame(w.form);
-    const Size usual = layout::compute(table, w.native.metrics, 1).client;
-    const Size tightest = layout::compute(table, w.native.metrics, 1, {6, 3}).client;
+    const auto [usual, tightest] = usualAndTightest(table, w.native.metrics);
     const int usualWidth = frame.left + usual.width + frame.right;
     const int usualHeight = frame.top + usual.height + frame.bottom;
     const int tightHeight = frame.top + tightest.height + frame.bottom;
@@ -714,8 +719,7 @@ TEST(Form, AWindowPlacedWhileHiddenIsFittedToTheScreenItIsShownOn) {
     Shown w;
     const layout::Table table = twentyOptions(w.form);
     const Chrome frame = w.native.windowFrame(w.form);
-    const Size usual = layout::compute(table, w.native.metrics, 1).client;
-    const Size tightest = layout::compute(table, w.native.metrics, 1, {6, 3}).client;
+    const auto [usual, tightest] = usualAndTightest(table, w.native.metrics);
     const Rect large{0, 0, 1920, 1040};
     const Rect small{1920, 0, 1366, frame.top + tightest.height + frame.bottom};
     w.native.screens = {large, small};
