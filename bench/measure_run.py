@@ -639,8 +639,10 @@ def watch_wakeups(pids, seconds, started, dated=True, step=0.25):
     """Reads every thread's context switches each step for seconds: the
     wake-ups of all the processes, by process, and when dated each one dated
     (seconds since the program's start) with the thread it woke: [[time,
-    "process/thread", count], ...]."""
+    "process/thread", count], ...]. A thread that ends within the period
+    keeps the wake-ups it was last seen with."""
     before = previous = thread_switches(pids)
+    last_seen = dict(before)
     moments = []
     t0 = time.monotonic()
     while True:
@@ -655,8 +657,9 @@ def watch_wakeups(pids, seconds, started, dated=True, step=0.25):
             if woke > 0 and dated:
                 moments.append([round(now - started, 2), "%s/%s" % (process, name), woke])
         previous = current
+        last_seen.update(current)
     by_process = {}
-    for key, (process, _, switches) in previous.items():
+    for key, (process, _, switches) in last_seen.items():
         by_process[process] = (by_process.get(process, 0) + switches
                                - before.get(key, (process, "", 0))[2])
     return by_process, moments
