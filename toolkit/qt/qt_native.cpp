@@ -515,7 +515,8 @@ void QtNative::applyBuddy(model::Label& label) {
 }
 
 void QtNative::windowExposed(Form& form, QWidget& window) {
-    const QMargins margins = window.windowHandle()->frameMargins();
+    QWindow* handle = window.windowHandle();
+    const QMargins margins = handle->frameMargins();
     if (!margins.isNull()) {
         m_lastFrame = {margins.left(), margins.top(), margins.right(), margins.bottom(), 0};
     }
@@ -523,14 +524,24 @@ void QtNative::windowExposed(Form& form, QWidget& window) {
     if (!asked) {
         return; // placed by the window manager
     }
-    QRect frame = window.frameGeometry();
+    // The frame as the window manager has just told it: the widget's own
+    // frame geometry may still be the one it had before the window was framed.
+    const QRect now = handle->frameGeometry();
     // The inside may have been put where the frame was to stand.
+    QRect frame = now;
     frame.moveTopLeft(QPoint(asked->x, asked->y));
     const model::Point inside =
         model::placeInside({frame.x(), frame.y(), frame.width(), frame.height()}, form.workArea());
-    if (QPoint(inside.x, inside.y) != window.frameGeometry().topLeft()) {
-        // Reported back as the window manager's move.
-        window.move(inside.x, inside.y);
+    if (QPoint(inside.x, inside.y) != now.topLeft()) {
+        // Reported back as the window manager's move. The inside is put
+        // where it belongs in the frame told: a move of the frame is reckoned
+        // by Qt with the widget's frame, which may still be the old one.
+        if (margins.isNull()) {
+            window.move(inside.x, inside.y);
+        } else {
+            window.setGeometry(QRect(QPoint(inside.x + margins.left(), inside.y + margins.top()),
+                                     window.size()));
+        }
     }
 }
 

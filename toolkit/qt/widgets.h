@@ -157,7 +157,9 @@ protected:
         // and the check at that expose puts it where it was asked to stand.
         if (m_form && isVisible() && !m_checkWhenExposed && !m_form->toolkit().drawing()) {
             Form& form = *m_form;
-            const QPoint at = pos();
+            // The frame as the window manager told it last: the widget's
+            // own may still be the one from before the window was framed.
+            const QPoint at = windowHandle() ? windowHandle()->framePosition() : pos();
             m_native.report([&] { form.userMoved({at.x(), at.y()}); });
         }
     }
