@@ -8,6 +8,7 @@ import re
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import time
 import unittest
@@ -229,6 +230,7 @@ class Glazolad:
             with open(self.ini_path, "w", encoding="utf-8") as f:
                 f.write(settings)
         self.process = None
+        self.log = None
 
     @property
     def ini_path(self):
@@ -251,9 +253,22 @@ class Glazolad:
         env = dict(os.environ)
         env.pop("QT_QPA_PLATFORM", None)  # the real display, not offscreen
         env["QT_QPA_PLATFORM"] = "xcb"
+        # What it prints goes to a file: a pipe nobody reads while it runs
+        # would stop the program once it is full.
+        if self.log:
+            self.log.close()
+        self.log = tempfile.TemporaryFile(prefix="glazolad-e2e-output-")
         self.process = subprocess.Popen([self.exe], cwd=self.folder, env=env,
-                                        stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+                                        stdout=self.log, stderr=subprocess.STDOUT)
         return self
+
+    def output(self):
+        """What the program has printed so far, on either stream."""
+        if not self.log:
+            return ""
+        self.log.flush()
+        self.log.seek(0)
+        return self.log.read().decode("utf-8", "replace")
 
     def windows(self, title, visible=True):
         """The program's X windows whose title is exactly this one."""
@@ -331,6 +346,12 @@ class Glazolad:
             self.process.terminate()
             self.wait_end()
 
+    def close(self):
+        self.stop()
+        if self.log:
+            self.log.close()
+            self.log = None
+
 
 class Case(unittest.TestCase):
     tray = None
@@ -351,8 +372,18 @@ class Case(unittest.TestCase):
         self.programs = []
 
     def tearDown(self):
+        result = getattr(getattr(self, "_outcome", None), "result", None)
+        failed = any(test is self for test, _ in
+                     getattr(result, "failures", []) + getattr(result, "errors", []))
         for p in self.programs:
             p.stop()
+            if failed:
+                # What the program said is part of the failure's story.
+                lines = p.output().splitlines()[-40:]
+                if lines:
+                    print("\n--- glazolad (pid %d) printed:\n%s" % (p.process.pid, "\n".join(lines)),
+                          file=sys.stderr)
+            p.close()
         set_ramp(100, 100)
 
     def glazolad(self, settings=None, folder=None):

@@ -317,7 +317,7 @@ class Desktop(Case):
         usual = tuple(layout(settings, large)["Settings_form"]["(window)"][2:])
         tighter = tuple(layout(settings, small)["Settings_form"]["(window)"][2:])
         self.assertNotEqual(usual, tighter)
-        self.assertEqual(self.settled_size(settings), usual)
+        self.assertEqual(self.settled_size(settings, (usual,)), usual)
         left, right, _, _ = frame_extents(settings)
         usual_width = usual[0] + left + right
 
@@ -334,7 +334,11 @@ class Desktop(Case):
 
         def move(x):
             xdotool("windowmove", "--sync", settings, str(x), "100")
-            return self.settled_size(settings, sizes_at(frame(settings)[0]))
+            sizes = sizes_at(frame(settings)[0])
+            # Where either size is right, the wait cannot end on the one
+            # expected: only a longer quiet tells a program done with the
+            # move from one the machine has not scheduled yet.
+            return self.settled_size(settings, sizes, quiet=0.15 if len(sizes) == 1 else 0.6)
 
         def drag(places):
             """The sizes the window took on a slow drag, each with the place
@@ -614,7 +618,8 @@ class StartingWhereItCannotRun(unittest.TestCase):
             program.window(MAIN)
         finally:
             program.stop()
-        out = program.process.stdout.read().decode()
+        out = program.output()
+        program.close()
         self.assertIn("сторож", out)
         self.assertIn("glazolad-guardian", out)
 

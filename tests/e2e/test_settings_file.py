@@ -24,8 +24,7 @@ class SettingsFile(Case):
         program.window(MAIN)
         program.signal(signal.SIGTERM)
         self.assertEqual(program.wait_end(), 0)
-        with program.process.stdout:
-            return program.process.stdout.read().decode("utf-8", "replace")
+        return program.output()
 
     def test_a_read_only_file_is_left_alone_and_said_once(self):
         program = self.glazolad(SETTINGS)
