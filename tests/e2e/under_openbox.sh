@@ -20,13 +20,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Another test may take the same free display number at the same moment.
-for attempt in 1 2 3; do
-  if start_xvfb; then
-    break
-  fi
-  [ "$attempt" -lt 3 ] || exit 1
-done
+start_xvfb
 export XDG_RUNTIME_DIR=$runtime
 openbox --sm-disable >/dev/null 2>&1 &
 wm_pid=$!
