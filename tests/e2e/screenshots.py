@@ -138,7 +138,7 @@ def main():
         click_on(main_window, "Main_form", "Command_about")
         shut(program, window_shot(program, ABOUT, out, "about"), ABOUT)
 
-        program.stop()
+        program.close()
         if program.process.returncode != 0:
             sys.exit("the program ended with %d" % program.process.returncode)
     finally:

@@ -62,7 +62,7 @@ class OnPrivateBus(dbusmock.DBusTestCase):
 
     def tearDown(self):
         for p in self.programs:
-            p.stop()
+            p.close()
         for process, names in self.stand_ins:
             process.terminate()
             process.wait()
