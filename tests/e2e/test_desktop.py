@@ -325,10 +325,10 @@ class Desktop(Case):
             """The sizes the window may take with its frame's left edge at x:
             the monitor holding more of its frame at the usual spacing decides
             (the two share their rows, so their widths in it tell), either
-            one within a pixel of a tie."""
+            one at a tie."""
             def on(monitor):
                 return max(0, min(x + usual_width, monitor[0] + monitor[2]) - max(x, monitor[0]))
-            if abs(on(small) - on(large)) <= 2:
+            if on(small) == on(large):
                 return (usual, tighter)
             return (tighter,) if on(small) > on(large) else (usual,)
 
