@@ -25,6 +25,7 @@ int main() {
         return 2;
     }
 
+    const pid_t program = ::getppid();
     // Leave the program's children: the process it started ends here and is
     // reaped by it at once; the guardian goes on as an orphan, so it can never
     // linger as the program's zombie.
@@ -68,7 +69,10 @@ int main() {
         GuardedDisplay guarded;
         guarded.fileDescriptor = mutter->fileDescriptor();
         guarded.processEvents = [&mutter] { return mutter->processEvents(); };
-        guarded.restoreNeutral = [&mutter] {
+        guarded.restoreNeutral = [&mutter, program] {
+            // Only once the bus has let the program go: a monitor its
+            // session held is free for ours then.
+            mutter->awaitConnectionsGone(program, std::chrono::milliseconds(500));
             mutter->refresh();
             return mutter->setRamp(neutralRamp());
         };

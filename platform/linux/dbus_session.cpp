@@ -452,6 +452,37 @@ bool DbusSession::nameHasOwner(const std::string& name) {
     return owned;
 }
 
+std::vector<std::string> DbusSession::connectionsOf(pid_t pid) {
+    std::vector<std::string> found;
+    const DbusReply names =
+        call(methodCall(DBUS_SERVICE_DBUS, DBUS_PATH_DBUS, DBUS_INTERFACE_DBUS, "ListNames"));
+    DbusReader reader(names.message.get());
+    DbusReader list(nullptr);
+    if (!names.ok() || !reader.enter(list)) {
+        return found;
+    }
+    while (!list.atEnd()) {
+        std::string name;
+        if (!list.string(name)) {
+            break;
+        }
+        if (name.empty() || name[0] != ':' || name == m_uniqueName) {
+            continue; // a well-known name belongs to a unique one listed as well
+        }
+        DbusMessage ask = methodCall(DBUS_SERVICE_DBUS, DBUS_PATH_DBUS, DBUS_INTERFACE_DBUS,
+                                     "GetConnectionUnixProcessID");
+        DbusWriter(ask).string(name);
+        const DbusReply owner = call(ask);
+        std::uint32_t ownerPid = 0;
+        // A connection gone since the list has no owner to tell.
+        if (owner.ok() && DbusReader(owner.message.get()).u32(ownerPid) &&
+            ownerPid == static_cast<std::uint32_t>(pid)) {
+            found.push_back(name);
+        }
+    }
+    return found;
+}
+
 std::string DbusSession::matchRule(const std::string& interface, const std::string& member,
                                    const std::string& path) {
     std::string rule = "type='signal',interface='" + interface + "',member='" + member + "'";

@@ -20,6 +20,7 @@
 // be ignored); writes on the connection never raise it.
 
 #include <dbus/dbus.h>
+#include <sys/types.h>
 
 #include <cstdint>
 #include <functional>
@@ -163,6 +164,11 @@ public:
 
     // Whether some connection owns name now.
     bool nameHasOwner(const std::string& name);
+    // The unique names of the connections the process pid has on the bus,
+    // other than this one. Once the bus has let a connection go, every
+    // client it told of the end has been told before any call sent from
+    // here after.
+    std::vector<std::string> connectionsOf(pid_t pid);
 
     // Signals of interface and member (from path, when it is given) reach
     // handler from processEvents(). Returns an id for unsubscribe(); 0 when

@@ -4,6 +4,7 @@
 #include "platform/linux/dbus_session.h"
 
 #include <algorithm>
+#include <thread>
 
 namespace glazolad {
 
@@ -121,6 +122,20 @@ bool MutterDisplay::learn() {
 void MutterDisplay::refresh() {
     learn();
     takeEvents();
+}
+
+void MutterDisplay::awaitConnectionsGone(pid_t pid, std::chrono::milliseconds patience) {
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    std::vector<std::string> left = m_bus->connectionsOf(pid);
+    while (!left.empty() && std::chrono::steady_clock::now() < deadline) {
+        left.erase(
+            std::remove_if(left.begin(), left.end(),
+                           [this](const std::string& name) { return !m_bus->nameHasOwner(name); }),
+            left.end());
+        if (!left.empty()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
 }
 
 bool MutterDisplay::openSession(const std::string& connector) {

@@ -39,6 +39,7 @@
 
 #include "core/display.h"
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -46,6 +47,8 @@
 #include <set>
 #include <string>
 #include <vector>
+
+#include <sys/types.h>
 
 namespace glazolad {
 
@@ -82,6 +85,13 @@ public:
     bool processEvents() override;
     // Reads the resources again (monitors, CRTCs, serial).
     void refresh();
+    // Waits, up to patience, until the bus holds no connection of the
+    // process pid. A calibration session of a program that has died ends
+    // once Mutter hears that its connection is gone, and the bus tells Mutter
+    // so before any call sent from here after. Asked for a session before
+    // that, Mutter finds the monitor taken; the older call's table, loaded
+    // instead, would then stay over Mutter's own once that session ended.
+    void awaitConnectionsGone(pid_t pid, std::chrono::milliseconds patience);
 
     // Whether every monitor's ramp ends with this connection: each monitor
     // that took the last load took it through a calibration session.

@@ -216,6 +216,40 @@ TEST_F(MutterGuardianTest, AfterAKillACalibratedMonitorEndsWithMuttersOwnTable) 
     EXPECT_NE(neutral, dp1.end()) << "the guardian's neutral load through a session";
 }
 
+TEST_F(MutterGuardianTest, AMonitorADeadClientsSessionHeldIsFreeOnceTheBusHasLetTheClientGo) {
+    start(R"([{"connector": "DP-1", "size": 1024}])", true);
+    ASSERT_FALSE(HasFatalFailure());
+    startHost();
+    ASSERT_FALSE(HasFatalFailure());
+    // The host's guardian out of the way: this process takes its part.
+    ASSERT_EQ(::kill(m_guardian, SIGKILL), 0);
+    ASSERT_TRUE(guardianEnded());
+    const pid_t host = m_host;
+    auto watcher = standIn.connect();
+    ASSERT_EQ(watcher->connectionsOf(host).size(), 1u) << "the host's one connection";
+    EXPECT_TRUE(watcher->connectionsOf(::getpid() + 1000000).empty());
+    std::string why;
+    auto display = openMutterDisplay(standIn.connect(), why);
+    ASSERT_TRUE(display) << why;
+
+    // Right after the kill the bus may not have seen the host go, nor told
+    // Mutter: a session asked for then finds the monitor taken.
+    killHost();
+    ASSERT_FALSE(HasFatalFailure());
+    display->awaitConnectionsGone(host, kPatience);
+    EXPECT_TRUE(watcher->connectionsOf(host).empty());
+    ASSERT_TRUE(display->setRamp(neutralRamp()));
+
+    std::vector<std::string> kinds;
+    const auto all = loads();
+    for (const Loaded& load : all.at("DP-1")) {
+        kinds.push_back(load.kind);
+    }
+    // The host's table, Mutter's own back as its session ended, then the
+    // neutral one through a session of ours, which the neutral ramp ends.
+    EXPECT_EQ(kinds, (std::vector<std::string>{"calibration", "own", "calibration", "own"}));
+}
+
 TEST_F(MutterGuardianTest, AfterTheUnloadStepTheGuardianLeavesTheTablesAlone) {
     start(R"([{"connector": "DP-1", "size": 1024}])", false);
     ASSERT_FALSE(HasFatalFailure());

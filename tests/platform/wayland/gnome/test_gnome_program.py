@@ -163,6 +163,12 @@ class OnMutter(OnPrivateBus):
                  "нейтральная гамма от сторожа на HDMI-1")
         wait_for(lambda: (self.last("DP-1") or ("", []))[0] == "own",
                  "своя таблица Mutter на DP-1")
+        # The guardian's neutral load there went through a session of its
+        # own, once the program's had ended: never by the older call, whose
+        # table would have stayed over Mutter's own.
+        kinds = [kind for kind, _ in self.loads()["DP-1"]]
+        self.assertNotIn("crtc", kinds)
+        self.assertEqual(kinds[-2:], ["calibration", "own"], kinds)
 
     def test_program_killed_on_an_older_mutter_leaves_every_crtc_neutral(self):
         self.mutter(color_manager=False)
