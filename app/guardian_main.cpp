@@ -25,6 +25,8 @@ int main() {
         return 2;
     }
 
+    // The program that started us, whose connections to the bus the neutral
+    // load on GNOME waits out.
     const pid_t program = ::getppid();
     // Leave the program's children: the process it started ends here and is
     // reaped by it at once; the guardian goes on as an orphan, so it can never
